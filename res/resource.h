@@ -1,0 +1,8 @@
+#pragma once
+// Resource identifiers. The first icon is the one Explorer shows for the executable.
+#define IDI_SOUND_ON 1
+#define IDI_SOUND_OFF 2
+#define IDI_ABOUT_INFO 3
+#define IDI_ABOUT_AUTHOR 4
+#define IDI_ABOUT_MAIL 5
+#define IDI_ABOUT_HOME 6

@@ -1,0 +1,27 @@
+#pragma once
+// The volume and mute commands and their rules for the muted state.
+// The options they consult and the tray refresh come through SoundCommandHost, which the main
+// window implements, so the rules are unit-tested natively.
+
+namespace sonaro {
+
+class SoundCommandHost {
+public:
+    virtual bool UpFromMuteChecked() = 0;    // CheckBox1
+    virtual bool FromZeroChecked() = 0;      // RadioButton1
+    virtual bool DownFromMuteChecked() = 0;  // CheckBox2
+    virtual void ShowSoundOnIcon() = 0;
+    virtual void ShowSoundOffIcon() = 0;
+
+protected:
+    ~SoundCommandHost() = default;
+};
+
+// The program's belief that the master output is not muted.
+extern bool SoundOn;
+
+void VolumeUpCommand(SoundCommandHost& host);
+void VolumeDownCommand(SoundCommandHost& host);
+void ToggleMuteCommand(SoundCommandHost& host);
+
+}  // namespace sonaro

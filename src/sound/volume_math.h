@@ -1,0 +1,26 @@
+#pragma once
+// Volume arithmetic on the mixer's 0..65535 scale. No Windows header: unit-tested natively.
+#include <cstdint>
+
+namespace sonaro {
+
+inline constexpr uint32_t kVolumeScaleMax = 65535;
+inline constexpr uint32_t VolumeStep = 655;  // about 1 % of the scale
+
+// One step up with unsigned 32-bit arithmetic; a result within one step of the top is the top.
+uint32_t SteppedUp(uint32_t current, uint32_t maxVolume);
+// One step down; a result within one step of the bottom is 0.
+uint32_t SteppedDown(uint32_t current, uint32_t minVolume);
+
+// The volume in per cent as the tray tip shows it: current * 100 (32-bit) divided by max in
+// floating point, rounded to the nearest integer with halves to the even neighbour.
+uint32_t VolumePercent(uint32_t current, uint32_t maxVolume);
+
+// Round half to even of a non-negative quotient.
+int64_t RoundHalfEven(long double value);
+
+// The endpoint volume API speaks a scalar 0.0..1.0; these map it exactly to and from the scale.
+float VolumeToScalar(uint32_t volume);
+uint32_t ScalarToVolume(float scalar);
+
+}  // namespace sonaro

@@ -1,0 +1,135 @@
+#include "sound/winmm_mixer.h"
+
+#include "sys/seams.h"
+
+namespace sonaro {
+
+HMIXER MixerHandle = nullptr;
+MIXERCONTROLDETAILS VolumeDetails{};
+DWORD VolumeValue = 0;
+
+#if defined(__i386__)
+// The record sizes of the 32-bit layout the mixer interface expects.
+static_assert(sizeof(MIXERLINEA) == 168);
+static_assert(sizeof(MIXERLINECONTROLSA) == 24);
+static_assert(sizeof(MIXERCONTROLA) == 148);
+static_assert(sizeof(MIXERCONTROLDETAILS) == 24);
+#endif
+
+namespace {
+
+constexpr MMRESULT kInvalidHandle = MMSYSERR_INVALHANDLE;
+
+// The handle as the mixer calls take it when it is addressed with flags 0.
+HMIXEROBJ MixerObject(HMIXER handle) { return reinterpret_cast<HMIXEROBJ>(handle); }
+HMIXEROBJ MixerId(UINT id) { return reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(id)); }
+
+class WinmmMixerBackend final : public MasterVolumeBackend {
+public:
+    explicit WinmmMixerBackend(HWND notifyWindow) : notifyWindow_(notifyWindow) {}
+    ~WinmmMixerBackend() override { Close(); }
+
+    void Open() override {
+        InitMasterVolumeFader();
+        seams::Mixer.Open(&MixerHandle, 0, reinterpret_cast<DWORD_PTR>(notifyWindow_), 0, CALLBACK_WINDOW);
+    }
+
+    uint32_t ReadVolume() override {
+        // With flags 0 a zero handle would address mixer 0 by identifier: a closed (or never
+        // opened) handle must read nothing.
+        if (MixerHandle) seams::Mixer.GetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_GETCONTROLDETAILSF_VALUE);
+        return VolumeValue;
+    }
+
+    uint32_t WriteVolume(uint32_t volume) override {
+        VolumeValue = volume;
+        if (!MixerHandle) return kInvalidHandle;
+        return seams::Mixer.SetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_SETCONTROLDETAILSF_VALUE);
+    }
+
+    uint32_t WriteMute(bool muted) override {
+        MIXERCONTROLA control;
+        MMRESULT r = FindMasterMuteControl(0, control);
+        if (r == MMSYSERR_NOERROR) {
+            LONG value = muted ? -1 : 0;
+            MIXERCONTROLDETAILS details{};
+            details.cbStruct = sizeof details;
+            details.dwControlID = control.dwControlID;
+            details.cChannels = 1;
+            details.cMultipleItems = 0;
+            details.cbDetails = sizeof value;
+            details.paDetails = &value;
+            r = seams::Mixer.SetControlDetails(MixerId(0), &details, MIXER_SETCONTROLDETAILSF_VALUE);
+        }
+        return r;
+    }
+
+    void Close() override {
+        // Teardown may run more than once: release what is still held and forget it.
+        if (MixerHandle) {
+            seams::Mixer.Close(MixerHandle);
+            MixerHandle = nullptr;
+        }
+    }
+
+private:
+    HWND notifyWindow_;
+};
+
+}  // namespace
+
+void InitMasterVolumeFader() {
+    HMIXER temporary = nullptr;
+    if (seams::Mixer.Open(&temporary, 0, 0, 0, 0) != MMSYSERR_NOERROR) return;
+
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    MIXERCONTROLA control{};
+    MIXERLINECONTROLSA controls{};
+    MMRESULT r = seams::Mixer.GetLineInfo(MixerObject(temporary), &line,
+                                          MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_COMPONENTTYPE);
+    if (r == MMSYSERR_NOERROR) {
+        controls.cbStruct = sizeof controls;
+        controls.dwLineID = line.dwLineID;
+        controls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
+        controls.cControls = 1;
+        controls.cbmxctrl = sizeof control;
+        controls.pamxctrl = &control;
+        r = seams::Mixer.GetLineControls(MixerObject(temporary), &controls,
+                                         MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ONEBYTYPE);
+    }
+    // The temporary handle serves the two look-ups only.
+    seams::Mixer.Close(temporary);
+    if (r != MMSYSERR_NOERROR) return;
+
+    VolumeDetails.cbStruct = sizeof VolumeDetails;
+    VolumeDetails.dwControlID = control.dwControlID;
+    VolumeDetails.cChannels = 1;
+    VolumeDetails.cMultipleItems = 0;
+    VolumeDetails.cbDetails = sizeof VolumeValue;
+    VolumeDetails.paDetails = &VolumeValue;
+}
+
+MMRESULT FindMasterMuteControl(UINT mixerId, MIXERCONTROLA& control) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    const MMRESULT r = seams::Mixer.GetLineInfo(MixerId(mixerId), &line, MIXER_GETLINEINFOF_COMPONENTTYPE);
+    if (r != MMSYSERR_NOERROR) return r;
+
+    MIXERLINECONTROLSA controls{};
+    controls.cbStruct = sizeof controls;
+    controls.dwLineID = line.dwLineID;
+    controls.cControls = 1;
+    controls.dwControlType = MIXERCONTROL_CONTROLTYPE_MUTE;
+    controls.cbmxctrl = sizeof control;
+    controls.pamxctrl = &control;
+    return seams::Mixer.GetLineControls(MixerId(mixerId), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE);
+}
+
+std::unique_ptr<MasterVolumeBackend> MakeWinmmMixerBackend(HWND notifyWindow) {
+    return std::make_unique<WinmmMixerBackend>(notifyWindow);
+}
+
+}  // namespace sonaro

@@ -1,0 +1,82 @@
+#pragma once
+// The narrow seams through which the program reaches the operating system wherever a test
+// must be able to make a call fail or watch what was asked. Each member starts as the real
+// call; tests replace members and put the real ones back.
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+namespace sonaro::seams {
+
+struct MixerCalls {
+    decltype(&::mixerOpen) Open = ::mixerOpen;
+    decltype(&::mixerClose) Close = ::mixerClose;
+    decltype(&::mixerGetLineInfoA) GetLineInfo = ::mixerGetLineInfoA;
+    decltype(&::mixerGetLineControlsA) GetLineControls = ::mixerGetLineControlsA;
+    decltype(&::mixerGetControlDetailsA) GetControlDetails = ::mixerGetControlDetailsA;
+    decltype(&::mixerSetControlDetails) SetControlDetails = ::mixerSetControlDetails;
+};
+
+struct TrayCalls {
+    decltype(&::Shell_NotifyIconW) NotifyIcon = ::Shell_NotifyIconW;
+};
+
+struct RegistryCalls {
+    decltype(&::RegOpenKeyExW) OpenKeyEx = ::RegOpenKeyExW;
+    decltype(&::RegCreateKeyExW) CreateKeyEx = ::RegCreateKeyExW;
+    decltype(&::RegSetValueExW) SetValueEx = ::RegSetValueExW;
+    decltype(&::RegDeleteValueW) DeleteValue = ::RegDeleteValueW;
+    decltype(&::RegQueryValueExW) QueryValueEx = ::RegQueryValueExW;
+    decltype(&::RegFlushKey) FlushKey = ::RegFlushKey;
+    decltype(&::RegCloseKey) CloseKey = ::RegCloseKey;
+};
+
+struct ProfileCalls {
+    decltype(&::GetPrivateProfileStringW) GetString = ::GetPrivateProfileStringW;
+    decltype(&::WritePrivateProfileStringW) WriteString = ::WritePrivateProfileStringW;
+};
+
+struct HotKeyCalls {
+    decltype(&::RegisterHotKey) Register = ::RegisterHotKey;
+    decltype(&::UnregisterHotKey) Unregister = ::UnregisterHotKey;
+    decltype(&::GlobalAddAtomW) AddAtom = ::GlobalAddAtomW;
+    decltype(&::GlobalDeleteAtom) DeleteAtom = ::GlobalDeleteAtom;
+};
+
+struct PlayerCalls {
+    decltype(&::FindWindowW) FindWindow = ::FindWindowW;
+    decltype(&::SendMessageTimeoutW) SendMessageTimeout = ::SendMessageTimeoutW;
+};
+
+struct PowerCalls {
+    decltype(&::GetVersionExA) GetVersionEx = ::GetVersionExA;
+    decltype(&::GetCurrentProcess) GetCurrentProcess = ::GetCurrentProcess;
+    decltype(&::OpenProcessToken) OpenProcessToken = ::OpenProcessToken;
+    decltype(&::LookupPrivilegeValueW) LookupPrivilegeValue = ::LookupPrivilegeValueW;
+    decltype(&::AdjustTokenPrivileges) AdjustTokenPrivileges = ::AdjustTokenPrivileges;
+    decltype(&::GetLastError) GetLastError = ::GetLastError;
+    decltype(&::CloseHandle) CloseHandle = ::CloseHandle;
+    // Under Wine this ends every process of the prefix: tests must always replace it.
+    decltype(&::ExitWindowsEx) ExitWindowsEx = ::ExitWindowsEx;
+};
+
+struct ShellCalls {
+    decltype(&::ShellExecuteW) ShellExecute = ::ShellExecuteW;
+    decltype(&::GetWindowsDirectoryW) GetWindowsDirectory = ::GetWindowsDirectoryW;
+};
+
+struct DialogCalls {
+    decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
+};
+
+inline MixerCalls Mixer;
+inline TrayCalls Tray;
+inline RegistryCalls Registry;
+inline ProfileCalls Profile;
+inline HotKeyCalls HotKeys;
+inline PlayerCalls Player;
+inline PowerCalls Power;
+inline ShellCalls Shell;
+inline DialogCalls Dialogs;
+
+}  // namespace sonaro::seams

@@ -1,0 +1,238 @@
+#include "ui/controls.h"
+
+#include <commctrl.h>
+
+#include "hotkeys/hotkey_code.h"
+
+namespace sonaro {
+
+namespace {
+
+constexpr wchar_t kContainerClass[] = L"TSonaroPanel";
+
+int ScreenDpi() {
+    static const int dpi = [] {
+        const HDC dc = GetDC(nullptr);
+        const int value = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc) ReleaseDC(nullptr, dc);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
+}
+
+int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
+
+ContainerLook LookOf(HWND hwnd) { return static_cast<ContainerLook>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+void PaintContainer(HWND hwnd, HDC dc) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    switch (LookOf(hwnd)) {
+    case ContainerLook::Bevel:
+        DrawEdge(dc, &rc, BDR_RAISEDINNER | BDR_SUNKENOUTER, BF_RECT);
+        break;
+    case ContainerLook::GroupFrame: {
+        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        RECT frame = rc;
+        frame.top += tm.tmHeight / 2;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        wchar_t text[256];
+        const int n = GetWindowTextW(hwnd, text, 256);
+        if (n > 0) {
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkMode(dc, OPAQUE);
+            RECT textRect{Scaled(8), 0, rc.right - Scaled(8), tm.tmHeight};
+            DrawTextW(dc, text, n, &textRect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        if (old) SelectObject(dc, old);
+        break;
+    }
+    case ContainerLook::Plain:
+        break;
+    }
+}
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (const HWND root = GetAncestor(hwnd, GA_ROOT); root && root != hwnd) {
+            return SendMessageW(root, msg, wParam, lParam);
+        }
+        break;
+    case WM_SETFONT:
+        SetPropW(hwnd, L"SonaroFont", reinterpret_cast<HANDLE>(wParam));
+        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(GetPropW(hwnd, L"SonaroFont"));
+    case WM_SETTEXT: {
+        const LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_ERASEBKGND: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        PaintContainer(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemovePropW(hwnd, L"SonaroFont");
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
+
+void TControl::SetCaption(std::wstring_view text) const {
+    const std::wstring copy(text);
+    SetWindowTextW(Handle, copy.c_str());
+}
+
+std::wstring TControl::Caption() const {
+    const int n = GetWindowTextLengthW(Handle);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(Handle, text.data(), n + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void TControl::SetEnabled(bool enabled) const { EnableWindow(Handle, enabled); }
+bool TControl::Enabled() const { return IsWindowEnabled(Handle) != FALSE; }
+bool TControl::Visible() const { return (GetWindowLongPtrW(Handle, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+RECT TControl::PlaceInParent() const {
+    RECT rc;
+    GetWindowRect(Handle, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Handle), reinterpret_cast<POINT*>(&rc), 2);
+    return RECT{Unscaled(rc.left), Unscaled(rc.top), Unscaled(rc.right), Unscaled(rc.bottom)};
+}
+
+bool TCheckBox::Checked() const { return SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void TCheckBox::SetChecked(bool checked) const {
+    SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool TRadioButton::Checked() const { return SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void TRadioButton::SetChecked(bool checked) const {
+    if (checked) {
+        // Buttons with the same parent form one exclusive choice.
+        for (HWND sibling = GetWindow(GetParent(Handle), GW_CHILD); sibling;
+             sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+            if (sibling == Handle) continue;
+            wchar_t cls[16];
+            if (GetClassNameW(sibling, cls, 16) && lstrcmpiW(cls, L"Button") == 0) {
+                const LONG_PTR type = GetWindowLongPtrW(sibling, GWL_STYLE) & BS_TYPEMASK;
+                if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {
+                    SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+                }
+            }
+        }
+    }
+    SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+int TRadioGroup::ItemIndex() const {
+    for (int i = 0; i < 2; ++i) {
+        if (Items[i].Checked()) return i;
+    }
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index) const {
+    for (int i = 0; i < 2; ++i) Items[i].SetChecked(false);
+    if (index >= 0 && index < 2) Items[index].SetChecked(true);
+}
+
+int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle, CB_GETCURSEL, 0, 0)); }
+void TComboBox::SetItemIndex(int index) const { SendMessageW(Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+uint16_t THotKey::HotKey() const {
+    return CodeFromHotKeyControl(static_cast<uint16_t>(SendMessageW(Handle, HKM_GETHOTKEY, 0, 0) & 0xFFFF));
+}
+
+void THotKey::SetHotKey(uint16_t code) const { SendMessageW(Handle, HKM_SETHOTKEY, HotKeyControlFromCode(code), 0); }
+
+int TPageControl::ActivePageIndex() const { return static_cast<int>(SendMessageW(Handle, TCM_GETCURSEL, 0, 0)); }
+
+void TPageControl::SetActivePageIndex(int index) const {
+    SendMessageW(Handle, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SyncSheets();
+}
+
+void TPageControl::SetPageCaption(int index, std::wstring_view text) const {
+    std::wstring copy(text);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = copy.data();
+    SendMessageW(Handle, TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+std::wstring TPageControl::PageCaption(int index) const {
+    wchar_t buffer[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = 128;
+    SendMessageW(Handle, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return item.pszText ? std::wstring(item.pszText) : std::wstring();
+}
+
+void TPageControl::SyncSheets() const {
+    const int active = ActivePageIndex();
+    for (int i = 0; i < 3; ++i) {
+        if (Sheets[i]) ShowWindow(Sheets[i], i == active ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void RegisterContainerClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ContainerProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kContainerClass;
+    RegisterClassExW(&wc);
+}
+
+HWND CreateChild(const wchar_t* className, std::wstring_view text, DWORD style, HWND parent,
+                 const ControlPlace& place, int id, HFONT font, DWORD exStyle) {
+    const std::wstring caption(text);
+    const HWND hwnd = CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | style, Scaled(place.left),
+                                      Scaled(place.top), Scaled(place.width), Scaled(place.height), parent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (hwnd && font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+}
+
+HWND CreateContainer(HWND parent, ContainerLook look, const ControlPlace& place, std::wstring_view caption,
+                     HFONT font) {
+    const HWND hwnd = CreateChild(kContainerClass, caption, WS_VISIBLE | WS_CLIPSIBLINGS, parent, place, 0, font,
+                                  WS_EX_CONTROLPARENT);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(look));
+    return hwnd;
+}
+
+}  // namespace sonaro

@@ -1,0 +1,86 @@
+#pragma once
+// Thin wrappers over the Win32 controls of the program's windows. The controls themselves hold
+// the state: every getter asks the control, so a reader always sees what the window shows.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sonaro {
+
+// Layout is designed at 96 dots per inch; the program is DPI aware and scales it.
+int Scaled(int designPixels);
+
+struct ControlPlace {
+    int left, top, width, height;
+};
+
+class TControl {
+public:
+    HWND Handle = nullptr;
+    std::wstring Hint;  // tool tip text, where the window shows tool tips
+
+    void SetCaption(std::wstring_view text) const;
+    std::wstring Caption() const;
+    void SetEnabled(bool enabled) const;
+    bool Enabled() const;
+    bool Visible() const;
+    RECT PlaceInParent() const;  // in design pixels
+};
+
+class TCheckBox : public TControl {
+public:
+    bool Checked() const;
+    void SetChecked(bool checked) const;
+};
+
+class TRadioButton : public TControl {
+public:
+    bool Checked() const;
+    // Checking a button unchecks the radio buttons that share its parent.
+    void SetChecked(bool checked) const;
+};
+
+class TRadioGroup : public TControl {
+public:
+    TRadioButton Items[2];
+    int ItemIndex() const;  // -1 when no item is chosen
+    void SetItemIndex(int index) const;
+};
+
+class TComboBox : public TControl {
+public:
+    int ItemIndex() const;  // -1 when no item is selected
+    void SetItemIndex(int index) const;
+};
+
+// The system hot key entry control, read and written as a hot key code.
+class THotKey : public TControl {
+public:
+    uint16_t HotKey() const;
+    void SetHotKey(uint16_t code) const;
+};
+
+class TPageControl : public TControl {
+public:
+    HWND Sheets[3] = {};
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index) const;
+    void SetPageCaption(int index, std::wstring_view text) const;
+    std::wstring PageCaption(int index) const;
+    // Shows the selected sheet and hides the others.
+    void SyncSheets() const;
+};
+
+// Container windows (panels, group boxes, tab sheets) of the program's own class: they paint
+// their bevel or frame and pass control notifications on to the top-level window.
+enum class ContainerLook { Plain, Bevel, GroupFrame };
+void RegisterContainerClass(HINSTANCE instance);
+HWND CreateContainer(HWND parent, ContainerLook look, const ControlPlace& place, std::wstring_view caption,
+                     HFONT font);
+
+HWND CreateChild(const wchar_t* className, std::wstring_view text, DWORD style, HWND parent,
+                 const ControlPlace& place, int id, HFONT font, DWORD exStyle = 0);
+
+}  // namespace sonaro

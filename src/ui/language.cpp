@@ -1,0 +1,72 @@
+// Switching every language-bearing text of the main window, the tray menu, the application
+// title and the second-copy message.
+#include "app/application.h"
+#include "ui/language_tables.h"
+#include "ui/shellUnit.h"
+
+namespace sonaro {
+
+namespace {
+
+void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
+    const HMENU menu = f.PopupMenu1.get();
+    switch (target) {
+    case CaptionTarget::ApplicationTitle: Application.SetTitle(text); break;
+    case CaptionTarget::Form1Caption: SetWindowTextW(f.Handle, text); break;
+    case CaptionTarget::OptionsButtonOk: f.OptionsButtonOk.SetCaption(text); break;
+    case CaptionTarget::OptionsButtonCancel: f.OptionsButtonCancel.SetCaption(text); break;
+    case CaptionTarget::TabSheet1:
+        f.PageControlOptions.SetPageCaption(0, text);
+        f.TabSheet1.SetCaption(text);
+        break;
+    case CaptionTarget::TabSheet2:
+        f.PageControlOptions.SetPageCaption(1, text);
+        f.TabSheet2.SetCaption(text);
+        break;
+    case CaptionTarget::TabSheet3:
+        f.PageControlOptions.SetPageCaption(2, text);
+        f.TabSheet3.SetCaption(text);
+        break;
+    case CaptionTarget::LabelVolumeUp: f.LabelVolumeUp.SetCaption(text); break;
+    case CaptionTarget::LabelVolumeDown: f.LabelVolumeDown.SetCaption(text); break;
+    case CaptionTarget::LabelVolumeMute: f.LabelVolumeMute.SetCaption(text); break;
+    case CaptionTarget::LabelReboot: f.LabelReboot.SetCaption(text); break;
+    case CaptionTarget::LabelShutdown: f.LabelShutdown.SetCaption(text); break;
+    case CaptionTarget::LabelWinampNext: f.LabelWinampNext.SetCaption(text); break;
+    case CaptionTarget::LabelWinampPrev: f.LabelWinampPrev.SetCaption(text); break;
+    case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
+    case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
+    case CaptionTarget::RadioButtonWinVolContr: f.RadioButtonWinVolContr.SetCaption(text); break;
+    case CaptionTarget::RadioGroup1Caption: f.RadioGroup1.SetCaption(text); break;
+    // The item texts change in place: the chosen click mode stays.
+    case CaptionTarget::RadioGroup1Item0: f.RadioGroup1.Items[0].SetCaption(text); break;
+    case CaptionTarget::RadioGroup1Item1: f.RadioGroup1.Items[1].SetCaption(text); break;
+    case CaptionTarget::Label1: f.Label1.SetCaption(text); break;
+    case CaptionTarget::CheckBox1: f.CheckBox1.SetCaption(text); break;
+    case CaptionTarget::CheckBox2: f.CheckBox2.SetCaption(text); break;
+    case CaptionTarget::CheckBox3: f.CheckBox3.SetCaption(text); break;
+    case CaptionTarget::RadioButton1: f.RadioButton1.SetCaption(text); break;
+    case CaptionTarget::RadioButton2: f.RadioButton2.SetCaption(text); break;
+    case CaptionTarget::CheckBox4: f.CheckBox4.SetCaption(text); break;
+    case CaptionTarget::N4Caption: f.N4.SetCaption(menu, text); break;
+    case CaptionTarget::N4Hint: f.N4.Hint = text; break;
+    case CaptionTarget::N3Caption: f.N3.SetCaption(menu, text); break;
+    case CaptionTarget::N3Hint: f.N3.Hint = text; break;
+    case CaptionTarget::N6Caption: f.N6.SetCaption(menu, text); break;
+    case CaptionTarget::OptionsItem1Caption: f.OptionsItem1.SetCaption(menu, text); break;
+    case CaptionTarget::AboutItem1Caption: f.AboutItem1.SetCaption(menu, text); break;
+    case CaptionTarget::FileExitItem1Caption: f.FileExitItem1.SetCaption(menu, text); break;
+    case CaptionTarget::InstanceMessage: InstanceMessage = text; break;
+    }
+}
+
+void SetInterface(Language language) {
+    for (const CaptionRow& row : kCaptionTable) SetCaptionTarget(*Form1, row.target, row.Text(language));
+}
+
+}  // namespace
+
+void SetEnglishInterface() { SetInterface(Language::English); }
+void SetRussianInterface() { SetInterface(Language::Russian); }
+
+}  // namespace sonaro

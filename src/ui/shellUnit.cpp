@@ -1,0 +1,387 @@
+#include "ui/shellUnit.h"
+
+#include <commctrl.h>
+
+#include "../res/resource.h"
+#include "app/application.h"
+#include "app/settings_values.h"
+#include "sound/master_volume.h"
+#include "sound/volume_backends.h"
+#include "ui/language_tables.h"
+
+namespace sonaro {
+
+TForm1* Form1 = nullptr;
+std::wstring InstanceMessage;
+
+namespace {
+
+constexpr wchar_t kForm1Class[] = L"TForm1";
+constexpr int kClientWidth = 312;
+constexpr int kClientHeight = 255;
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
+
+LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Handle = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    const LRESULT result = Guarded([&] { return form->WndProc(msg, wParam, lParam); });
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form->Handle = nullptr;
+    }
+    return result;
+}
+
+UniqueFont MakeFormFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = -Scaled(11);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+    return UniqueFont(CreateFontIndirectW(&lf));
+}
+
+}  // namespace
+
+void TMenuItem::SetCaption(HMENU menu, std::wstring_view caption) const {
+    std::wstring copy(caption);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = copy.data();
+    SetMenuItemInfoW(menu, Id, FALSE, &info);
+}
+
+std::wstring TMenuItem::Caption(HMENU menu) const {
+    wchar_t buffer[128] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_FTYPE;
+    info.dwTypeData = buffer;
+    info.cch = 128;
+    if (!GetMenuItemInfoW(menu, Id, FALSE, &info)) return {};
+    if (info.fType & MFT_SEPARATOR) return kMenuSeparator;
+    return buffer;
+}
+
+std::wstring ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);  // long paths: grow until the name fits
+    }
+}
+
+std::wstring SettingsFilePath() { return SettingsPathForModule(ExecutablePath()); }
+
+HICON LoadProgramIcon(int resourceId, int size) {
+    return static_cast<HICON>(
+        LoadImageW(Application.Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+bool TForm1::CreateWindowOnly(HINSTANCE instance) {
+    static const bool registered = [instance] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&icc);
+        RegisterContainerClass(instance);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Form1Proc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kForm1Class;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    if (!registered) return false;
+
+    font_ = MakeFormFont();
+    RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    CreateWindowExW(kFormExStyle, kForm1Class, L"Сонаро", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    frame.right - frame.left, frame.bottom - frame.top, Application.Handle(), nullptr, instance, this);
+    if (!Handle) return false;
+    Application.MainForm = Handle;
+
+    soundOnIcon_.reset(LoadProgramIcon(IDI_SOUND_ON, GetSystemMetrics(SM_CXICON)));
+    soundOnSmall_.reset(LoadProgramIcon(IDI_SOUND_ON, GetSystemMetrics(SM_CXSMICON)));
+    soundOffIcon_.reset(LoadProgramIcon(IDI_SOUND_OFF, GetSystemMetrics(SM_CXICON)));
+    soundOffSmall_.reset(LoadProgramIcon(IDI_SOUND_OFF, GetSystemMetrics(SM_CXSMICON)));
+    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(soundOnIcon_.get()));
+    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(soundOnSmall_.get()));
+
+    CreateControls();
+    CreatePopupMenu1();
+    // The shell announces a re-created taskbar with this registered message.
+    taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+    return true;
+}
+
+bool TForm1::Create(HINSTANCE instance) {
+    if (!CreateWindowOnly(instance)) return false;
+    FormCreate();
+    return true;
+}
+
+THotKey& TForm1::HotKeyField(int row) {
+    THotKey* fields[] = {&HotKeyVolumeUp, &HotKeyVolumeDown, &HotKeyVolumeMute, &HotKeyReboot,
+                               &HotKeyShutdown, &HotKeyWinampNext, &HotKeyWinampPrev};
+    return *fields[row];
+}
+
+void TForm1::CreateControls() {
+    const HFONT font = font_.get();
+    const DWORD tab = WS_TABSTOP | WS_GROUP;
+
+    // Children are created in tab order within their parent: the window manager's tab order
+    // is the creation order.
+    PageControlOptions.Handle = CreateChild(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPCHILDREN | tab, Handle,
+                                            {8, 8, 296, 212}, idPageControlOptions, font, WS_EX_CONTROLPARENT);
+    const wchar_t* pageTitles[] = {L"Горячие клавиши", L"Иконка в трее", L"Разное"};
+    for (int i = 0; i < 3; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(pageTitles[i]);
+        SendMessageW(PageControlOptions.Handle, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+    RECT display;
+    GetClientRect(PageControlOptions.Handle, &display);
+    SendMessageW(PageControlOptions.Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    const int dpi96 = Scaled(96);
+    const ControlPlace sheetPlace{MulDiv(display.left, 96, dpi96), MulDiv(display.top, 96, dpi96),
+                                  MulDiv(display.right - display.left, 96, dpi96),
+                                  MulDiv(display.bottom - display.top, 96, dpi96)};
+    TControl* sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3};
+    for (int i = 0; i < 3; ++i) {
+        sheets[i]->Handle =
+            CreateContainer(PageControlOptions.Handle, ContainerLook::Plain, sheetPlace, pageTitles[i], font);
+        PageControlOptions.Sheets[i] = sheets[i]->Handle;
+    }
+
+    // Page 1: hot keys.
+    PanelOptions.Handle = CreateContainer(TabSheet1.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
+    struct LabelRow {
+        TControl* label;
+        const wchar_t* caption;
+        ControlPlace place;
+    };
+    const LabelRow labels[] = {
+        {&LabelVolumeUp, L"Увеличить громкость", {38, 11, 111, 13}},
+        {&LabelVolumeDown, L"Уменьшить громкость", {33, 35, 116, 13}},
+        {&LabelVolumeMute, L"Включить/выключить звук", {13, 59, 136, 13}},
+        {&LabelReboot, L"Перезагрузить компьютер", {12, 83, 137, 13}},
+        {&LabelShutdown, L"Выключить компьютер", {32, 107, 117, 13}},
+        {&LabelWinampNext, L"След. трек в Winamp/QCD", {16, 131, 133, 13}},
+        {&LabelWinampPrev, L"Пред. трек в Winamp/QCD", {15, 155, 134, 13}},
+    };
+    for (int row = 0; row < 7; ++row) {
+        THotKey& field = HotKeyField(row);
+        field.Handle =
+            CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelOptions.Handle, {155, 8 + 24 * row, 121, 19},
+                        idHotKeyVolumeUp + row, font, WS_EX_CLIENTEDGE);
+        // Any combination is acceptable, also a bare key.
+        SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
+    }
+    for (const auto& l : labels) {
+        l.label->Handle =
+            CreateChild(L"STATIC", l.caption, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, PanelOptions.Handle, l.place, 0, font);
+    }
+
+    // Page 2: tray icon.
+    DblClickPanel.Handle = CreateContainer(TabSheet2.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
+    RadioGroup1.Handle = CreateContainer(DblClickPanel.Handle, ContainerLook::GroupFrame, {8, 94, 267, 52},
+                                         L" Для запуска использовать:  ", font);
+    RadioGroup1.Items[0].Handle = CreateChild(L"BUTTON", L"Двойной левый клик", WS_VISIBLE | BS_AUTORADIOBUTTON | tab,
+                                              RadioGroup1.Handle, {8, 15, 251, 17}, idRadioGroup1Item0, font);
+    RadioGroup1.Items[1].Handle = CreateChild(L"BUTTON", L"Одинарный левый клик", WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                              RadioGroup1.Handle, {8, 32, 251, 17}, idRadioGroup1Item1, font);
+    GroupBox1.Handle =
+        CreateContainer(DblClickPanel.Handle, ContainerLook::GroupFrame, {8, 5, 267, 85}, kGroupBox1DesignedCaption, font);
+    RadioButtonWinVolContr.Handle =
+        CreateChild(L"BUTTON", L"Сонаро Windows", WS_VISIBLE | BS_AUTORADIOBUTTON | tab, GroupBox1.Handle,
+                    {8, 64, 185, 17}, idRadioButtonWinVolContr, font);
+    RadioButtonSurMix.Handle = CreateChild(L"BUTTON", kRadioButtonSurMixCaption, WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                           GroupBox1.Handle, {8, 32, 137, 17}, idRadioButtonSurMix, font);
+    RadioButtonOptions.Handle = CreateChild(L"BUTTON", L"Окно настроек", WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                            GroupBox1.Handle, {8, 16, 145, 17}, idRadioButtonOptions, font);
+    RadioButtonKXMixer.Handle = CreateChild(L"BUTTON", kRadioButtonKXMixerCaption, WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                            GroupBox1.Handle, {8, 48, 153, 17}, idRadioButtonKXMixer, font);
+    CheckBox3.Handle = CreateChild(L"BUTTON", L"Показывать информацию о громкости звука во всплывающей подсказке",
+                                   WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, DblClickPanel.Handle,
+                                   {8, 149, 265, 25}, idCheckBox3, font);
+
+    // Page 3: miscellaneous.
+    Panel1.Handle = CreateContainer(TabSheet3.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
+    ComboBox1.Handle = CreateChild(L"COMBOBOX", L"", WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | tab,
+                                   Panel1.Handle, {162, 12, 113, 120}, idComboBox1, font);
+    for (const wchar_t* item : kComboBox1Items) {
+        SendMessageW(ComboBox1.Handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+    SendMessageW(ComboBox1.Handle, CB_SETITEMHEIGHT, 0, Scaled(13));
+    CheckBox1.Handle = CreateChild(L"BUTTON", L"При увеличении громкости в состоянии Mute включить звук и",
+                                   WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, Panel1.Handle, {8, 64, 249, 31},
+                                   idCheckBox1, font);
+    CheckBox2.Handle = CreateChild(
+        L"BUTTON", L"При уменьшении громкости в состоянии Mute включить звук и уменьшить громкость от текущего значения",
+        WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, Panel1.Handle, {8, 132, 265, 41}, idCheckBox2, font);
+    RadioButton1.Handle = CreateChild(L"BUTTON", L"увеличить громкость от 0%",
+                                      WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON | tab, Panel1.Handle,
+                                      {24, 93, 161, 17}, idRadioButton1, font);
+    RadioButton2.Handle = CreateChild(L"BUTTON", L"увеличить громкость от текущего значения",
+                                      WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON, Panel1.Handle, {24, 109, 249, 17},
+                                      idRadioButton2, font);
+    CheckBox4.Handle = CreateChild(L"BUTTON", L"Загружать с Windows", WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+                                   Panel1.Handle, {8, 41, 137, 17}, idCheckBox4, font);
+    Label1.Handle = CreateChild(L"STATIC", L"Язык интерфейса (Language)", WS_VISIBLE | SS_NOPREFIX, Panel1.Handle,
+                                {8, 16, 149, 13}, 0, font);
+
+    OptionsButtonOk.Handle = CreateChild(L"BUTTON", L"Применить", WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
+                                         {144, 224, 75, 25}, idOptionsButtonOk, font);
+    OptionsButtonCancel.Handle = CreateChild(L"BUTTON", L"Отмена", WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
+                                             {229, 224, 75, 25}, idOptionsButtonCancel, font);
+
+    // Designed state: the options window as click action, nothing else chosen.
+    RadioButtonOptions.SetChecked(true);
+    // The stored layout has the second page active; start-up selects the first.
+    PageControlOptions.SetActivePageIndex(1);
+}
+
+void TForm1::CreatePopupMenu1() {
+    PopupMenu1.reset(CreatePopupMenu());
+    struct Item {
+        TMenuItem* item;
+        UINT id;
+        const wchar_t* caption;
+        const wchar_t* hint;
+    };
+    const Item items[] = {
+        {&N4, idN4, L"Выключение", L"Выключить компьютер"},
+        {&N3, idN3, L"Перезагрузка", L"Перезагрузить компьютер"},
+        {&N7, idN7, nullptr, L""},
+        {&N6, idN6, L"Звук Вкл./Выкл.", L""},
+        {&N5, idN5, nullptr, L""},
+        {&OptionsItem1, idOptionsItem1, L"Опции", L""},
+        {&N2, idN2, nullptr, L""},
+        {&AboutItem1, idAboutItem1, L"О программе", L""},
+        {&N1, idN1, nullptr, L""},
+        {&FileExitItem1, idFileExitItem1, L"Выход", L""},
+    };
+    for (const auto& i : items) {
+        i.item->Id = i.id;
+        i.item->Hint = i.hint;
+        if (i.caption) {
+            AppendMenuW(PopupMenu1.get(), MF_STRING, i.id, i.caption);
+        } else {
+            AppendMenuW(PopupMenu1.get(), MF_SEPARATOR, i.id, nullptr);
+        }
+    }
+}
+
+void TForm1::MixerControlChange() { sonaro::MixerControlChange(); }
+void TForm1::VolumeUpCommand() { sonaro::VolumeUpCommand(*this); }
+void TForm1::VolumeDownCommand() { sonaro::VolumeDownCommand(*this); }
+void TForm1::ToggleMuteCommand() { sonaro::ToggleMuteCommand(*this); }
+
+void TForm1::OnCommand(int id, int code, HWND control) {
+    if (control == nullptr) {  // menu item
+        switch (id) {
+        case idN4: N4Click(); break;
+        case idN3: N3Click(); break;
+        case idN6: N6Click(); break;
+        case idOptionsItem1: OptionsItem1Click(); break;
+        case idAboutItem1: AboutItem1Click(); break;
+        case idFileExitItem1: FileExitItem1Click(); break;
+        default: break;
+        }
+        return;
+    }
+    switch (id) {
+    case idOptionsButtonOk:
+        if (code == BN_CLICKED) OptionsButtonOkClick();
+        break;
+    case idOptionsButtonCancel:
+        if (code == BN_CLICKED) OptionsButtonCancelClick();
+        break;
+    case idCheckBox1:
+        if (code == BN_CLICKED) CheckBox1Click();
+        break;
+    case idComboBox1:
+        if (code == CBN_EDITCHANGE) {
+            // Typed text is not an item: the selection goes, the text stays.
+            const std::wstring typed = ComboBox1.Caption();
+            SendMessageW(ComboBox1.Handle, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            ComboBox1.SetCaption(typed);
+            SendMessageW(ComboBox1.Handle, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), typed.size()));
+            ComboBox1Change();
+        } else if (code == CBN_SELCHANGE) {
+            ComboBox1Change();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == taskbarCreatedMessage_ && msg != 0) {
+        TaskbarCreated();
+        return 0;
+    }
+    switch (msg) {
+    case WM_HOTKEY:
+        WMHotKey(wParam);
+        return 0;
+    case WM_TRAYICON:
+        TrayIconMessage(lParam);
+        return 0;
+    case MM_MIXM_CONTROL_CHANGE:
+    case WM_ENDPOINTVOLUMECHANGE:
+        MixerControlChange();
+        return 0;
+    case WM_ENDPOINTDEVICECHANGE:
+        MasterVolumeDeviceChanged();
+        return 0;
+    case WM_SYSCOMMAND:
+        if (WMSysCommand(wParam)) return 0;
+        break;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == PageControlOptions.Handle && header->code == TCN_SELCHANGE) {
+            PageControlOptions.SyncSheets();
+        }
+        return 0;
+    }
+    case WM_CLOSE:
+        // A close request from another program (the close box never gets here).
+        if (FormCloseQuery()) Application.Terminate();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return FormCloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        // Windows ends the process after this returns: leave nothing held.
+        if (wParam) FormDestroy();
+        return 0;
+    case WM_DESTROY:
+        FormDestroy();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Handle, msg, wParam, lParam);
+}
+
+}  // namespace sonaro

@@ -1,0 +1,202 @@
+#pragma once
+// The main window TForm1: receiver of every message the program acts on (hot keys, tray
+// callback, mixer notifications, system commands) and, when shown, the options window.
+// Its controls are the live settings model: readers ask them at the moment of use.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "sound/sound_commands.h"
+#include "sys/handles.h"
+#include "ui/controls.h"
+
+namespace sonaro {
+
+// Tray callback message: the shell sends mouse events on the icon with the mouse message in lParam.
+inline constexpr UINT WM_TRAYICON = WM_USER + 123;  // $047B
+// Posted to the main window by the endpoint volume callback (another thread).
+inline constexpr UINT WM_ENDPOINTVOLUMECHANGE = WM_APP + 1;
+// Posted when the default output device changes or the device in use goes away.
+inline constexpr UINT WM_ENDPOINTDEVICECHANGE = WM_APP + 2;
+
+// Identifiers of the controls and menu items, as WM_COMMAND delivers them.
+enum ControlId : int {
+    idPageControlOptions = 100,
+    idHotKeyVolumeUp,
+    idHotKeyVolumeDown,
+    idHotKeyVolumeMute,
+    idHotKeyReboot,
+    idHotKeyShutdown,
+    idHotKeyWinampNext,
+    idHotKeyWinampPrev,
+    idRadioButtonOptions,
+    idRadioButtonSurMix,
+    idRadioButtonKXMixer,
+    idRadioButtonWinVolContr,
+    idRadioGroup1Item0,
+    idRadioGroup1Item1,
+    idCheckBox3,
+    idComboBox1,
+    idCheckBox4,
+    idCheckBox1,
+    idRadioButton1,
+    idRadioButton2,
+    idCheckBox2,
+    idOptionsButtonOk,
+    idOptionsButtonCancel,
+    // tray menu items
+    idN4 = 200,
+    idN3,
+    idN7,
+    idN6,
+    idN5,
+    idOptionsItem1,
+    idN2,
+    idAboutItem1,
+    idN1,
+    idFileExitItem1,
+};
+
+struct TMenuItem {
+    UINT Id = 0;
+    std::wstring Hint;  // kept for the language routines; the program shows hints nowhere
+    void SetCaption(HMENU menu, std::wstring_view caption) const;
+    std::wstring Caption(HMENU menu) const;
+};
+
+class TForm1 final : public SoundCommandHost {
+public:
+    HWND Handle = nullptr;
+    std::wstring Hint;  // the current tray tip lives here between refreshes
+
+    // Controls, by their component names.
+    TPageControl PageControlOptions;
+    TControl TabSheet1, TabSheet2, TabSheet3;
+    TControl PanelOptions, DblClickPanel, Panel1;
+    TControl LabelVolumeUp, LabelVolumeDown, LabelVolumeMute, LabelReboot, LabelShutdown, LabelWinampNext,
+        LabelWinampPrev;
+    THotKey HotKeyVolumeUp, HotKeyVolumeDown, HotKeyVolumeMute, HotKeyReboot, HotKeyShutdown, HotKeyWinampNext,
+        HotKeyWinampPrev;
+    TControl GroupBox1;
+    TRadioButton RadioButtonOptions, RadioButtonSurMix, RadioButtonKXMixer, RadioButtonWinVolContr;
+    TRadioGroup RadioGroup1;
+    TCheckBox CheckBox3;
+    TControl Label1;
+    TComboBox ComboBox1;
+    TCheckBox CheckBox4, CheckBox1, CheckBox2;
+    TRadioButton RadioButton1, RadioButton2;
+    TControl OptionsButtonOk, OptionsButtonCancel;
+
+    // The tray menu and its items.
+    UniqueMenu PopupMenu1;
+    TMenuItem N4, N3, N7, N6, N5, OptionsItem1, N2, AboutItem1, N1, FileExitItem1;
+
+    bool OptionsShownOnce = false;
+
+    // Creates the window and its controls hidden, in their designed state, then runs
+    // FormCreate. Returns false when the window could not be created.
+    bool Create(HINSTANCE instance);
+    // Creates the window and its controls without running FormCreate (tests).
+    bool CreateWindowOnly(HINSTANCE instance);
+
+    // The hot key fields in the order of the hot key rows.
+    THotKey& HotKeyField(int row);
+
+    // Start-up and every way out.
+    void FormCreate();
+    void FileExitItem1Click();
+    bool FormCloseQuery();
+    void FormDestroy();
+
+    // Settings file.
+    void ReadParams();
+    void WriteParams();
+
+    // Sound.
+    void MixerControlChange();
+    void VolumeUpCommand();
+    void VolumeDownCommand();
+    void ToggleMuteCommand();
+
+    // Hot keys and power.
+    bool RegisterHotKeyRow(int row, uint16_t code);
+    void RegisterHotKeys();
+    void ReleaseHotKeys();
+    void SuspendHotKeys();
+    void ResumeHotKeys();
+    void WMHotKey(WPARAM id);
+    void RebootComputer();
+    void ShutdownComputer();
+
+    // Tray icon.
+    void AddTrayIcon();
+    void ShowSoundOnIcon() override;
+    void ShowSoundOffIcon() override;
+    void RemoveTrayIcon();
+    void TaskbarCreated();
+
+    // Options window.
+    void ShowOptionsWindow();
+    void HideOptionsWindow();
+    void RestoreItemClick();
+    void OptionsItem1Click();
+    void OptionsButtonOkClick();
+    void OptionsButtonCancelClick();
+    bool WMSysCommand(WPARAM command);
+    void ComboBox1Change();
+    void CheckBox1Click();
+
+    // Tray clicks and menu.
+    void TrayIconMessage(LPARAM mouseMessage);
+    void PopupTrayMenu();
+    void N4Click();
+    void N3Click();
+    void N6Click();
+    void AboutItem1Click();
+
+    // Mixer launchers.
+    void RunSurroundMixer();
+    void RunKXMixer();
+    void RunWindowsMixerApplet();
+
+    // SoundCommandHost: the live options of the sound commands.
+    bool UpFromMuteChecked() override { return CheckBox1.Checked(); }
+    bool FromZeroChecked() override { return RadioButton1.Checked(); }
+    bool DownFromMuteChecked() override { return CheckBox2.Checked(); }
+
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    void CreateControls();
+    void CreatePopupMenu1();
+    void OnCommand(int id, int code, HWND control);
+    void RefreshTrayIcon(DWORD operation, bool soundOnLook);
+
+    UniqueFont font_;
+    UniqueIcon soundOnIcon_, soundOffIcon_, soundOnSmall_, soundOffSmall_;
+    UINT taskbarCreatedMessage_ = 0;
+    bool trayIconWanted_ = false;      // added and not removed on purpose
+    bool trayIconSoundOnLook_ = true;  // the look the icon should have
+    bool hotKeysSuspended_ = false;
+    bool hotKeysReleased_ = false;
+};
+
+extern TForm1* Form1;
+
+void SetEnglishInterface();
+void SetRussianInterface();
+void SetAutoStart(std::wstring_view valueName, bool remove);
+void GetProgramFilesDir(std::wstring& dir);
+
+// The text a second copy shows, in the current language.
+extern std::wstring InstanceMessage;
+
+// The full path of the running executable and its settings file.
+std::wstring ExecutablePath();
+std::wstring SettingsFilePath();
+
+// Loads one of the program's pictures at the given size (shared by both windows and the tray).
+HICON LoadProgramIcon(int resourceId, int size);
+
+}  // namespace sonaro

@@ -1,0 +1,72 @@
+#include "sound/volume_math.h"
+
+#include <gtest/gtest.h>
+
+namespace sonaro {
+namespace {
+
+struct StepCase {
+    uint32_t from;
+    uint32_t expected;
+};
+
+TEST(VolumeSteps, UpClampsWithinOneStepOfTheTop) {
+    for (const StepCase c : {StepCase{0, 655}, {64224, 64879}, {64879, 65535}, {64225, 65535}, {40000, 40655},
+                             {64880 - 655 - 1, 64879}}) {
+        EXPECT_EQ(SteppedUp(c.from, 65535), c.expected) << "from " << c.from;
+    }
+}
+
+TEST(VolumeSteps, DownClampsWithinOneStepOfTheBottom) {
+    for (const StepCase c : {StepCase{65535, 64880}, {1310, 0}, {1311, 656}, {656, 0}, {40000, 39345}}) {
+        EXPECT_EQ(SteppedDown(c.from, 0), c.expected) << "from " << c.from;
+    }
+}
+
+TEST(VolumeSteps, RepeatedStepsReachTheEndsExactly) {
+    uint32_t v = 64224;
+    v = SteppedUp(v, 65535);
+    EXPECT_EQ(v, 64879u);
+    EXPECT_EQ(SteppedUp(v, 65535), 65535u);
+    v = SteppedDown(1311, 0);
+    EXPECT_EQ(v, 656u);
+    EXPECT_EQ(SteppedDown(v, 0), 0u);
+}
+
+TEST(VolumePercent, RoundsToNearestOfTheFullScale) {
+    const struct {
+        uint32_t volume;
+        uint32_t percent;
+    } cases[] = {{0, 0},      {327, 0},     {328, 1},      {655, 1},     {1310, 2},
+                 {32767, 50}, {40655, 62},  {64880, 99},   {65500, 100}, {65535, 100}};
+    for (const auto& c : cases) EXPECT_EQ(VolumePercent(c.volume, 65535), c.percent) << c.volume;
+}
+
+TEST(VolumePercent, ZeroScaleGivesZeroInsteadOfDividingByZero) { EXPECT_EQ(VolumePercent(100, 0), 0u); }
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(RoundHalfEven(352.5L), 352);
+    EXPECT_EQ(RoundHalfEven(353.5L), 354);
+    EXPECT_EQ(RoundHalfEven(0.5L), 0);
+    EXPECT_EQ(RoundHalfEven(1.5L), 2);
+    EXPECT_EQ(RoundHalfEven(2.4999L), 2);
+    EXPECT_EQ(RoundHalfEven(2.5001L), 3);
+}
+
+TEST(EndpointScalar, MapsEveryVolumeExactlyBothWays) {
+    for (uint32_t v : {0u, 655u, 32767u, 64880u, 65535u}) {
+        EXPECT_EQ(ScalarToVolume(VolumeToScalar(v)), v) << v;
+    }
+    EXPECT_FLOAT_EQ(VolumeToScalar(0), 0.0f);
+    EXPECT_FLOAT_EQ(VolumeToScalar(65535), 1.0f);
+    for (uint32_t v = 0; v <= 65535; ++v) ASSERT_EQ(ScalarToVolume(VolumeToScalar(v)), v);
+}
+
+TEST(EndpointScalar, OutOfRangeScalarsClamp) {
+    EXPECT_EQ(ScalarToVolume(-0.5f), 0u);
+    EXPECT_EQ(ScalarToVolume(1.5f), 65535u);
+    EXPECT_EQ(ScalarToVolume(std::numeric_limits<float>::quiet_NaN()), 0u);
+}
+
+}  // namespace
+}  // namespace sonaro
