@@ -1,0 +1,55 @@
+#include "ui/language_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace sonaro {
+namespace {
+
+TEST(LanguageTables, EveryTargetOnceInItsOrder) {
+    std::set<CaptionTarget> seen;
+    for (size_t i = 0; i < kCaptionTable.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(kCaptionTable[i].target), i) << "row " << i + 1 << " out of order";
+        seen.insert(kCaptionTable[i].target);
+    }
+    EXPECT_EQ(seen.size(), 36u);
+}
+
+TEST(LanguageTables, TextsWithBlanksAtTheEndsKeepThem) {
+    const auto row = [](CaptionTarget t) { return kCaptionTable[static_cast<size_t>(t)]; };
+    EXPECT_STREQ(row(CaptionTarget::GroupBox1).english, L" Run on tray icon click: ");
+    EXPECT_STREQ(row(CaptionTarget::GroupBox1).russian, L" По клику на иконке в трее запускать: ");
+    EXPECT_STREQ(row(CaptionTarget::RadioGroup1Caption).english, L" Use: ");
+    EXPECT_STREQ(row(CaptionTarget::RadioGroup1Caption).russian, L" Для запуска использовать:  ");
+    // The designed group box caption has two blanks after the colon; the routine sets one.
+    EXPECT_STREQ(kGroupBox1DesignedCaption, L" По клику на иконке в трее запускать:  ");
+
+    // No other text begins or ends with a blank.
+    for (const CaptionRow& r : kCaptionTable) {
+        if (r.target == CaptionTarget::GroupBox1 || r.target == CaptionTarget::RadioGroup1Caption) continue;
+        for (const wchar_t* text : {r.english, r.russian}) {
+            const std::wstring s(text);
+            ASSERT_FALSE(s.empty());
+            EXPECT_NE(s.front(), L' ') << static_cast<int>(r.target);
+            EXPECT_NE(s.back(), L' ') << static_cast<int>(r.target);
+        }
+    }
+}
+
+TEST(LanguageTables, SecondCopyMessageNamesTheProductInStraightQuotes) {
+    const CaptionRow& row = kCaptionTable[static_cast<size_t>(CaptionTarget::InstanceMessage)];
+    EXPECT_STREQ(row.english, L"One copy of \"Sonaro\" already running!");
+    EXPECT_STREQ(row.russian, L"Одна копия программы \"Сонаро\" уже запущена!");
+    EXPECT_STREQ(row.Text(Language::English), row.english);
+    EXPECT_STREQ(row.Text(Language::Russian), row.russian);
+}
+
+TEST(LanguageTables, OnlyIndexOneIsEnglish) {
+    EXPECT_EQ(LanguageForIndex(1), Language::English);
+    for (int index : {-1, 0, 2, 100}) EXPECT_EQ(LanguageForIndex(index), Language::Russian) << index;
+}
+
+}  // namespace
+}  // namespace sonaro
