@@ -16,8 +16,10 @@
 //
 // The output must be byte-identical on every host: only +, -, *, / and sqrt
 // (all exactly rounded in IEEE arithmetic) feed the pixels, sines and cosines
-// come from a local series instead of the C library, and every file is
-// written byte by byte in little-endian (ICO) or big-endian (PNG) order.
+// come from a local series instead of the C library, the PNG compressor
+// below is local too (its choices depend on nothing but its input), and
+// every file is written byte by byte in little-endian (ICO) or big-endian
+// (PNG) order.
 
 #include <algorithm>
 #include <array>
@@ -448,6 +450,255 @@ Image aboutHome() {
     return c.resolve();
 }
 
+// ----------------------------------------------------------------- deflate
+
+// A small deflate (RFC 1951) for the PNG images: LZ77 over hash chains with
+// one step of lazy matching, then a single block with Huffman codes built
+// from that block's own symbol counts. Every decision depends only on the
+// input, so the output is the same on every host.
+
+// Deflate packs bits from the least significant end of each byte, but
+// defines Huffman codes most significant bit first.
+class BitWriter {
+public:
+    void bits(uint32_t value, int count) {
+        acc_ |= uint64_t(value) << used_;
+        used_ += count;
+        for (; used_ >= 8; used_ -= 8, acc_ >>= 8) out_.push_back(uint8_t(acc_ & 0xFF));
+    }
+    void code(uint32_t value, int length) {
+        uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i) reversed = reversed << 1 | (value >> i & 1);
+        bits(reversed, length);
+    }
+    std::vector<uint8_t> finish() {
+        if (used_ > 0) bits(0, 8 - used_);
+        return std::move(out_);
+    }
+
+private:
+    std::vector<uint8_t> out_;
+    uint64_t acc_ = 0;
+    int used_ = 0;
+};
+
+// Huffman code lengths for the given symbol counts, none above maxBits.
+// Leaves sorted by (count, symbol) and the two-queue merge give one tree
+// for one input. A tree that comes out too deep is rebuilt from halved
+// counts, which flattens it; all-equal counts always fit.
+std::vector<uint8_t> codeLengths(std::vector<uint32_t> counts, int maxBits) {
+    // A single used symbol would make an incomplete code, which some
+    // decoders refuse: give it a partner.
+    auto used = std::count_if(counts.begin(), counts.end(), [](uint32_t c) { return c > 0; });
+    for (size_t s = 0; used < 2; ++s)
+        if (counts[s] == 0) counts[s] = 1, ++used;
+    for (;;) {
+        struct Node {
+            uint64_t weight;
+            int left, right;  // a leaf has left -1 and its symbol in right
+        };
+        std::vector<Node> nodes;
+        for (size_t s = 0; s < counts.size(); ++s)
+            if (counts[s] > 0) nodes.push_back({counts[s], -1, int(s)});
+        std::sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
+            return a.weight != b.weight ? a.weight < b.weight : a.right < b.right;
+        });
+        // Merged nodes are made in order of weight, so they form the second
+        // sorted queue after the leaves, and every child precedes its parent.
+        const size_t leaves = nodes.size();
+        size_t nextLeaf = 0, nextMerged = leaves;
+        auto takeLightest = [&] {
+            bool leaf =
+                nextLeaf < leaves && (nextMerged == nodes.size() || nodes[nextLeaf].weight <= nodes[nextMerged].weight);
+            return int(leaf ? nextLeaf++ : nextMerged++);
+        };
+        while (nodes.size() < 2 * leaves - 1) {
+            int a = takeLightest(), b = takeLightest();
+            nodes.push_back({nodes[size_t(a)].weight + nodes[size_t(b)].weight, a, b});
+        }
+        std::vector<int> depth(nodes.size(), 0);
+        std::vector<uint8_t> lengths(counts.size(), 0);
+        bool fits = true;
+        for (size_t i = nodes.size(); i-- > 0;) {
+            if (nodes[i].left >= 0) {
+                depth[size_t(nodes[i].left)] = depth[size_t(nodes[i].right)] = depth[i] + 1;
+            } else {
+                lengths[size_t(nodes[i].right)] = uint8_t(depth[i]);
+                fits = fits && depth[i] <= maxBits;
+            }
+        }
+        if (fits) return lengths;
+        for (uint32_t& c : counts) c = (c + 1) / 2;
+    }
+}
+
+// The canonical codes for the lengths (RFC 1951, 3.2.2).
+std::vector<uint16_t> canonicalCodes(const std::vector<uint8_t>& lengths) {
+    int perLength[16] = {};
+    for (uint8_t l : lengths) perLength[l] += l > 0;
+    uint16_t next[16] = {};
+    for (int bits = 1, code = 0; bits < 16; ++bits) next[bits] = uint16_t(code = (code + perLength[bits - 1]) << 1);
+    std::vector<uint16_t> codes(lengths.size(), 0);
+    for (size_t s = 0; s < lengths.size(); ++s)
+        if (lengths[s] > 0) codes[s] = next[lengths[s]]++;
+    return codes;
+}
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                        33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                        1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Index of the last base not above v.
+template <size_t N>
+int bucket(const uint16_t (&base)[N], unsigned v) {
+    int i = int(N) - 1;
+    while (base[i] > v) --i;
+    return i;
+}
+
+struct Token {
+    unsigned length = 0;  // 0 for a literal
+    unsigned distance = 0;
+    uint8_t literal = 0;
+};
+
+// The chain limit keeps the long uniform runs of the preview sheets fast; an
+// unlimited search would make the icons smaller by only a fraction of 1%.
+std::vector<Token> lz77(const std::vector<uint8_t>& data) {
+    constexpr size_t kWindow = 32768, kMinMatch = 3, kMaxMatch = 258, kMaxChain = 512, kHashSize = 1 << 15;
+    const size_t n = data.size();
+    std::vector<int64_t> head(kHashSize, -1), older(kWindow, -1);
+    auto hash = [&](size_t p) {
+        return (size_t(data[p]) << 10 ^ size_t(data[p + 1]) << 5 ^ data[p + 2]) & (kHashSize - 1);
+    };
+    auto insert = [&](size_t p) {
+        if (p + kMinMatch > n) return;
+        older[p % kWindow] = head[hash(p)];
+        head[hash(p)] = int64_t(p);
+    };
+    // Longest earlier match for the bytes at p; positions before p must
+    // have been inserted, p itself not.
+    auto longest = [&](size_t p) {
+        Token best;
+        if (p + kMinMatch > n) return best;
+        const size_t limit = std::min(kMaxMatch, n - p);
+        int64_t candidate = head[hash(p)];
+        for (size_t chain = 0; candidate >= 0 && p - size_t(candidate) <= kWindow && chain < kMaxChain; ++chain) {
+            const size_t c = size_t(candidate);
+            size_t len = 0;
+            while (len < limit && data[c + len] == data[p + len]) ++len;
+            if (len > best.length) best = {unsigned(len), unsigned(p - c), 0};
+            if (len == limit) break;
+            candidate = older[c % kWindow];
+        }
+        if (best.length < kMinMatch) best = {};
+        return best;
+    };
+    std::vector<Token> tokens;
+    for (size_t p = 0; p < n;) {
+        Token match = longest(p);
+        insert(p);
+        // A literal here may let a longer match start at the next byte.
+        if (match.length == 0 || longest(p + 1).length > match.length) {
+            tokens.push_back({0, 0, data[p]});
+            ++p;
+            continue;
+        }
+        tokens.push_back(match);
+        for (size_t k = 1; k < match.length; ++k) insert(p + k);
+        p += match.length;
+    }
+    return tokens;
+}
+
+// Code lengths as deflate sends them: runs become repeat codes 16 (the
+// previous length 3-6 times), 17 (3-10 zeros) and 18 (11-138 zeros). Each
+// item is a symbol and the count that goes into its extra bits.
+void encodeRuns(const std::vector<uint8_t>& lengths, size_t count, std::vector<std::array<unsigned, 2>>& out) {
+    for (size_t i = 0; i < count;) {
+        size_t run = 1;
+        while (i + run < count && lengths[i + run] == lengths[i]) ++run;
+        if (lengths[i] == 0 && run >= 3) {
+            unsigned r = unsigned(std::min<size_t>(run, 138));
+            out.push_back({r >= 11 ? 18u : 17u, r});
+            i += r;
+        } else if (run >= 4) {
+            unsigned r = unsigned(std::min<size_t>(run - 1, 6));
+            out.push_back({lengths[i], 0});
+            out.push_back({16, r});
+            i += 1 + r;
+        } else {
+            out.push_back({lengths[i], 0});
+            ++i;
+        }
+    }
+}
+
+std::vector<uint8_t> deflate(const std::vector<uint8_t>& data) {
+    const std::vector<Token> tokens = lz77(data);
+    std::vector<uint32_t> literalCounts(286, 0), distanceCounts(30, 0);
+    for (const Token& t : tokens) {
+        if (t.length == 0) {
+            ++literalCounts[t.literal];
+        } else {
+            ++literalCounts[size_t(257 + bucket(kLengthBase, t.length))];
+            ++distanceCounts[size_t(bucket(kDistanceBase, t.distance))];
+        }
+    }
+    ++literalCounts[256];  // end of block
+    const std::vector<uint8_t> literalLengths = codeLengths(literalCounts, 15);
+    const std::vector<uint8_t> distanceLengths = codeLengths(distanceCounts, 15);
+    const std::vector<uint16_t> literalCodes = canonicalCodes(literalLengths);
+    const std::vector<uint16_t> distanceCodes = canonicalCodes(distanceLengths);
+    size_t literalUsed = 286, distanceUsed = 30;
+    while (literalUsed > 257 && literalLengths[literalUsed - 1] == 0) --literalUsed;
+    while (distanceUsed > 1 && distanceLengths[distanceUsed - 1] == 0) --distanceUsed;
+
+    std::vector<std::array<unsigned, 2>> runs;
+    encodeRuns(literalLengths, literalUsed, runs);
+    encodeRuns(distanceLengths, distanceUsed, runs);
+    std::vector<uint32_t> runCounts(19, 0);
+    for (const auto& r : runs) ++runCounts[r[0]];
+    const std::vector<uint8_t> runLengths = codeLengths(runCounts, 7);
+    const std::vector<uint16_t> runCodes = canonicalCodes(runLengths);
+    static constexpr uint8_t kRunOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    size_t runOrderUsed = 19;
+    while (runOrderUsed > 4 && runLengths[kRunOrder[runOrderUsed - 1]] == 0) --runOrderUsed;
+
+    BitWriter w;
+    w.bits(1, 1);  // final block
+    w.bits(2, 2);  // dynamic Huffman codes
+    w.bits(uint32_t(literalUsed - 257), 5);
+    w.bits(uint32_t(distanceUsed - 1), 5);
+    w.bits(uint32_t(runOrderUsed - 4), 4);
+    for (size_t i = 0; i < runOrderUsed; ++i) w.bits(runLengths[kRunOrder[i]], 3);
+    for (const auto& [symbol, repeat] : runs) {
+        w.code(runCodes[symbol], runLengths[symbol]);
+        if (symbol == 16) w.bits(repeat - 3, 2);
+        if (symbol == 17) w.bits(repeat - 3, 3);
+        if (symbol == 18) w.bits(repeat - 11, 7);
+    }
+    for (const Token& t : tokens) {
+        if (t.length == 0) {
+            w.code(literalCodes[t.literal], literalLengths[t.literal]);
+            continue;
+        }
+        const int l = bucket(kLengthBase, t.length), d = bucket(kDistanceBase, t.distance);
+        w.code(literalCodes[size_t(257 + l)], literalLengths[size_t(257 + l)]);
+        w.bits(t.length - kLengthBase[l], kLengthExtra[l]);
+        w.code(distanceCodes[size_t(d)], distanceLengths[size_t(d)]);
+        w.bits(t.distance - kDistanceBase[d], kDistanceExtra[d]);
+    }
+    w.code(literalCodes[256], literalLengths[256]);
+    return w.finish();
+}
+
 // ------------------------------------------------------------- file writers
 
 struct Bytes {
@@ -458,6 +709,80 @@ struct Bytes {
     void be32(uint32_t v) { u8(v >> 24), u8(v >> 16 & 0xFF), u8(v >> 8 & 0xFF), u8(v & 0xFF); }
     void append(const std::vector<uint8_t>& v) { data.insert(data.end(), v.begin(), v.end()); }
 };
+
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+uint8_t paeth(int a, int b, int c) {
+    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// The rows with their filter bytes. Each row takes the filter whose output
+// has the smallest sum of magnitudes (bytes read as signed): the usual
+// heuristic, and a good one for gradients and anti-aliased edges.
+std::vector<uint8_t> filteredRows(const Image& img) {
+    const size_t stride = size_t(img.width) * 4;
+    std::vector<uint8_t> out, above(stride, 0), row(stride), best, trial(stride);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x)
+            std::copy(img.at(x, y).begin(), img.at(x, y).end(), row.begin() + long(x) * 4);
+        unsigned bestSum = ~0u, bestFilter = 0;
+        for (unsigned filter = 0; filter < 5; ++filter) {
+            unsigned sum = 0;
+            for (size_t i = 0; i < stride; ++i) {
+                int a = i >= 4 ? row[i - 4] : 0, b = above[i], c = i >= 4 ? above[i - 4] : 0;
+                int predicted = filter == 1   ? a
+                                : filter == 2 ? b
+                                : filter == 3 ? (a + b) / 2
+                                : filter == 4 ? paeth(a, b, c)
+                                              : 0;
+                trial[i] = uint8_t(row[i] - predicted);
+                sum += unsigned(std::min(trial[i], uint8_t(256 - trial[i])));
+            }
+            if (sum < bestSum) bestSum = sum, bestFilter = filter, best = trial;
+        }
+        out.push_back(uint8_t(bestFilter));
+        out.insert(out.end(), best.begin(), best.end());
+        above = row;
+    }
+    return out;
+}
+
+// An 8-bit RGBA PNG: the preview sheets, and the larger icon entries, which
+// Windows reads from PNG since Vista.
+std::vector<uint8_t> pngFile(const Image& img) {
+    const std::vector<uint8_t> raw = filteredRows(img);
+    Bytes z;
+    z.u8(0x78), z.u8(0xDA);  // deflate, 32 KiB window, best compression
+    z.append(deflate(raw));
+    uint32_t s1 = 1, s2 = 0;
+    for (uint8_t v : raw) s1 = (s1 + v) % 65521, s2 = (s2 + s1) % 65521;
+    z.be32(s2 << 16 | s1);
+
+    Bytes b;
+    for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au}) b.u8(v);
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
+        b.be32(uint32_t(body.size()));
+        std::vector<uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        b.append(typed);
+        b.be32(crc32(typed.data(), typed.size()));
+    };
+    Bytes ihdr;
+    ihdr.be32(uint32_t(img.width)), ihdr.be32(uint32_t(img.height));
+    ihdr.u8(8), ihdr.u8(6), ihdr.u8(0), ihdr.u8(0), ihdr.u8(0);  // 8-bit RGBA, no interlace
+    chunk("IHDR", ihdr.data);
+    chunk("IDAT", z.data);
+    chunk("IEND", {});
+    return b.data;
+}
 
 // One icon image in the classic layout every Windows version reads: a
 // BITMAPINFOHEADER with doubled height, bottom-up BGRA rows, then the 1-bit
@@ -489,13 +814,19 @@ std::vector<uint8_t> dibEntry(const Image& img) {
     return b.data;
 }
 
+// From this size up an entry is stored as a PNG, which Windows reads in
+// icons since Vista: the pictures are most of the executable's size, and
+// they shrink to a fraction. The small sizes stay in the classic layout,
+// which every Windows version and every icon reader understands.
+constexpr int kPngEntryMinSize = 32;
+
 std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
     Bytes b;
     b.le16(0);  // reserved
     b.le16(1);  // icon
     b.le16(unsigned(images.size()));
     std::vector<std::vector<uint8_t>> entries;
-    for (const Image& img : images) entries.push_back(dibEntry(img));
+    for (const Image& img : images) entries.push_back(img.width >= kPngEntryMinSize ? pngFile(img) : dibEntry(img));
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         b.u8(unsigned(images[i].width & 0xFF));  // 256 is written as 0
@@ -509,56 +840,6 @@ std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
         offset += uint32_t(entries[i].size());
     }
     for (const auto& e : entries) b.append(e);
-    return b.data;
-}
-
-uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// RGBA PNG with an uncompressed (stored) zlib stream: previews only, so
-// size does not matter and no compressor is needed.
-std::vector<uint8_t> pngFile(const Image& img) {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < img.height; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < img.width; ++x)
-            for (uint8_t v : img.at(x, y)) raw.push_back(v);
-    }
-    Bytes z;
-    z.u8(0x78), z.u8(0x01);
-    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-        size_t len = std::min<size_t>(65535, raw.size() - pos);
-        z.u8(pos + len == raw.size() ? 1 : 0);
-        z.le16(unsigned(len)), z.le16(unsigned(~len & 0xFFFF));
-        z.data.insert(z.data.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
-        pos += len;
-        if (len == 0) break;
-    }
-    uint32_t s1 = 1, s2 = 0;
-    for (uint8_t v : raw) s1 = (s1 + v) % 65521, s2 = (s2 + s1) % 65521;
-    z.be32(s2 << 16 | s1);
-
-    Bytes b;
-    for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au}) b.u8(v);
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
-        b.be32(uint32_t(body.size()));
-        std::vector<uint8_t> typed(type, type + 4);
-        typed.insert(typed.end(), body.begin(), body.end());
-        b.append(typed);
-        b.be32(crc32(typed.data(), typed.size()));
-    };
-    Bytes ihdr;
-    ihdr.be32(uint32_t(img.width)), ihdr.be32(uint32_t(img.height));
-    ihdr.u8(8), ihdr.u8(6), ihdr.u8(0), ihdr.u8(0), ihdr.u8(0);  // 8-bit RGBA, no interlace
-    chunk("IHDR", ihdr.data);
-    chunk("IDAT", z.data);
-    chunk("IEND", {});
     return b.data;
 }
 
@@ -619,8 +900,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s outdir [previewdir]\n", argv[0]);
         return 2;
     }
-    // The tray sizes cover 100% to 300% display scaling; each one costs
-    // 4 bytes per pixel in the executable.
+    // The tray sizes cover 100% to 300% display scaling.
     const int traySizes[] = {16, 20, 24, 32, 48};
     struct Icon {
         std::string name;

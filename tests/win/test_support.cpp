@@ -1,0 +1,157 @@
+#include "test_support.h"
+
+#include <fstream>
+
+#include "sound/master_volume.h"
+#include "ui/shellUnit2.h"
+
+namespace sonaro::testing {
+
+std::vector<RecordedBox> MessageBoxRecorder::Boxes;
+std::vector<RecordedTrayCall> TrayRecorder::Calls;
+std::function<BOOL(DWORD)> TrayRecorder::Answer;
+
+void InitApplicationOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Application.Initialize(GetModuleHandleW(nullptr));
+    Application.ShowMainForm = false;
+    Application.SetTitle(L"Сонаро");
+}
+
+void PumpMessages(DWORD forMilliseconds) {
+    const DWORD until = GetTickCount() + forMilliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (forMilliseconds) Sleep(5);
+    } while (static_cast<LONG>(until - GetTickCount()) > 0);
+}
+
+std::wstring ReadWholeFile(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"<missing>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return std::wstring(bytes.begin(), bytes.end());  // the settings file is ASCII
+}
+
+void WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+MessageBoxRecorder::MessageBoxRecorder() : saved_(seams::Dialogs.MessageBox) {
+    Boxes.clear();
+    seams::Dialogs.MessageBox = [](HWND, LPCWSTR text, LPCWSTR caption, UINT flags) -> int {
+        Boxes.push_back({text ? text : L"", caption ? caption : L"", flags});
+        return IDOK;
+    };
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { seams::Dialogs.MessageBox = saved_; }
+
+TrayRecorder::TrayRecorder() : saved_(seams::Tray.NotifyIcon) {
+    Calls.clear();
+    Answer = nullptr;
+    seams::Tray.NotifyIcon = [](DWORD operation, PNOTIFYICONDATAW data) -> BOOL {
+        Calls.push_back({operation, data->uID, data->uFlags, data->uCallbackMessage, data->hWnd, data->hIcon,
+                         operation == NIM_DELETE ? std::wstring() : std::wstring(data->szTip), data->cbSize});
+        return Answer ? Answer(operation) : TRUE;
+    };
+}
+
+TrayRecorder::~TrayRecorder() { seams::Tray.NotifyIcon = saved_; }
+
+void MainWindowTest::SetUp() {
+    InitApplicationOnce();
+    settingsPath = SettingsFilePath();
+    DeleteFileW(settingsPath.c_str());
+    UseMasterVolumeBackend(MakeNoDeviceBackend());
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    ASSERT_TRUE(form_->CreateWindowOnly(GetModuleHandleW(nullptr)));
+}
+
+void MainWindowTest::TearDown() {
+    if (form_->Handle) DestroyWindow(form_->Handle);
+    PumpMessages();
+    Form1 = nullptr;
+    form_.reset();
+    DeleteFileW(settingsPath.c_str());
+    UseMasterVolumeBackend(nullptr);
+}
+
+void MainWindowTest::MenuCommand(int id) { SendMessageW(form_->Handle, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void MainWindowTest::Click(const TControl& control) { SendMessageW(control.Handle, BM_CLICK, 0, 0); }
+
+}  // namespace sonaro::testing
+
+namespace sonaro::testing {
+
+std::wstring ArtifactPath(const std::wstring& name) {
+    wchar_t dir[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"SONARO_ARTIFACTS", dir, MAX_PATH);
+    std::wstring base = (n > 0 && n < MAX_PATH) ? std::wstring(dir) : std::wstring(L".");
+    CreateDirectoryW(base.c_str(), nullptr);
+    return base + L"\\" + name;
+}
+
+bool SaveWindowShot(HWND window, const std::wstring& path) {
+    RECT rc;
+    if (!GetWindowRect(window, &rc)) return false;
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) & ~3u);
+    const DWORD imageSize = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + imageSize;
+    info.bmiHeader.biSizeImage = imageSize;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), imageSize);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    WriteWholeFile(path, bytes);
+    return true;
+}
+
+}  // namespace sonaro::testing

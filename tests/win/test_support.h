@@ -1,0 +1,109 @@
+#pragma once
+// Shared pieces of the in-process Windows tests: a fresh main window per test, and recorders
+// that stand in for the operating system at the program's seams.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "sys/seams.h"
+#include "ui/shellUnit.h"
+
+namespace sonaro::testing {
+
+// The application window exists once per process, like in the program.
+void InitApplicationOnce();
+
+// Processes what is waiting in the queue of this thread (without leaving a quit request behind).
+void PumpMessages(DWORD forMilliseconds = 0);
+
+std::wstring ReadWholeFile(const std::wstring& path);
+void WriteWholeFile(const std::wstring& path, const std::string& bytes);
+std::string Narrow(const std::wstring& text);
+
+// Replaces one seam member for the life of the object.
+template <typename T>
+class SeamSwap {
+public:
+    SeamSwap(T& slot, T replacement) : slot_(slot), saved_(slot) { slot_ = replacement; }
+    ~SeamSwap() { slot_ = saved_; }
+    SeamSwap(const SeamSwap&) = delete;
+    SeamSwap& operator=(const SeamSwap&) = delete;
+
+private:
+    T& slot_;
+    T saved_;
+};
+
+struct RecordedBox {
+    std::wstring text, caption;
+    UINT flags;
+};
+
+// Message boxes are recorded instead of shown (a modal box would wait for a click).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    static std::vector<RecordedBox> Boxes;
+
+private:
+    decltype(seams::Dialogs.MessageBox) saved_;
+};
+
+struct RecordedTrayCall {
+    DWORD operation;
+    UINT id, flags, callbackMessage;
+    HWND window;
+    HICON icon;
+    std::wstring tip;
+    DWORD size;
+};
+
+// Records what the shell is told; the answer is configurable.
+class TrayRecorder {
+public:
+    TrayRecorder();
+    ~TrayRecorder();
+    static std::vector<RecordedTrayCall> Calls;
+    static std::function<BOOL(DWORD)> Answer;  // default: success
+
+private:
+    decltype(seams::Tray.NotifyIcon) saved_;
+};
+
+// A fresh main window with its controls in the designed state (no FormCreate), no settings
+// file beside the test program, message boxes and tray calls recorded.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TForm1& form() { return *form_; }
+    // A menu item chosen, as the window receives it.
+    void MenuCommand(int id);
+    // A real click through the control: it changes its own state and notifies the window.
+    void Click(const TControl& control);
+
+    std::wstring settingsPath;
+    MessageBoxRecorder boxes;
+    TrayRecorder tray;
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace sonaro::testing
+
+namespace sonaro::testing {
+
+// Where tests leave screenshots for people to look at: $SONARO_ARTIFACTS, else the current folder.
+std::wstring ArtifactPath(const std::wstring& name);
+// Saves what the screen shows of a window (frame included) as a 24-bit BMP file.
+bool SaveWindowShot(HWND window, const std::wstring& path);
+
+}  // namespace sonaro::testing

@@ -1,0 +1,127 @@
+// The tray icon as the shell is told about it, through the tray seam.
+#include <string>
+
+#include "app/program_error.h"
+#include "sound/master_volume.h"
+#include "sound/sound_commands.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+class TrayIcon : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        MaxVolume = 65535;
+        CurrentVolume = 32767;
+        SoundOn = true;
+    }
+    const RecordedTrayCall& Last() { return TrayRecorder::Calls.back(); }
+};
+
+TEST_F(TrayIcon, AddModifyAndRemoveTellTheShellTheRecord) {
+    TForm1& f = form();
+    f.AddTrayIcon();
+    ASSERT_EQ(TrayRecorder::Calls.size(), 1u);
+    const RecordedTrayCall add = Last();
+    EXPECT_EQ(add.operation, DWORD(NIM_ADD));
+    EXPECT_EQ(add.id, 1u);
+    EXPECT_EQ(add.window, f.Handle);
+    EXPECT_EQ(add.flags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(add.callbackMessage, 0x047Bu);
+    EXPECT_EQ(add.size, DWORD(NOTIFYICONDATAW_V1_SIZE));
+    EXPECT_EQ(add.tip, L"Сонаро 1.2");  // designed state: no volume, no language chosen
+    EXPECT_EQ(f.Hint, add.tip);
+    EXPECT_NE(add.icon, nullptr);
+
+    f.ShowSoundOffIcon();
+    EXPECT_EQ(Last().operation, DWORD(NIM_MODIFY));
+    EXPECT_NE(Last().icon, add.icon);  // the other picture
+    EXPECT_EQ(Last().tip, L"Сонаро 1.2");
+    f.ShowSoundOnIcon();
+    EXPECT_EQ(Last().icon, add.icon);
+
+    f.RemoveTrayIcon();
+    EXPECT_EQ(Last().operation, DWORD(NIM_DELETE));
+    EXPECT_EQ(Last().id, 1u);
+    f.RemoveTrayIcon();  // removing twice is harmless
+    EXPECT_EQ(Last().operation, DWORD(NIM_DELETE));
+}
+
+TEST_F(TrayIcon, TheTipFollowsTheLiveOptionsAtEachRefresh) {
+    TForm1& f = form();
+    f.AddTrayIcon();
+    f.CheckBox3.SetChecked(true);
+    f.ComboBox1.SetItemIndex(1);
+    f.ShowSoundOffIcon();
+    EXPECT_EQ(Last().tip, L"Sonaro 1.2\r\nSound is Off\r\nVolume: 50%");
+    f.ComboBox1.SetItemIndex(0);
+    CurrentVolume = 65535;
+    f.ShowSoundOffIcon();
+    EXPECT_EQ(Last().tip, L"Сонаро 1.2\r\nЗвук выключен\r\nГромкость: 100%");
+    f.ComboBox1.SetItemIndex(-1);
+    CurrentVolume = 328;
+    f.ShowSoundOnIcon();
+    EXPECT_EQ(Last().tip, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 1%");
+    // A volume moved elsewhere does not change the tip until the next refresh.
+    CurrentVolume = 0;
+    EXPECT_EQ(f.Hint, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 1%");
+}
+
+TEST_F(TrayIcon, ANewTaskbarGetsTheIconBackInItsCurrentLook) {
+    TForm1& f = form();
+    f.CheckBox3.SetChecked(true);
+    f.AddTrayIcon();
+    f.ShowSoundOffIcon();
+    const RecordedTrayCall off = Last();
+    CurrentVolume = 1000;  // moved elsewhere: the tip keeps the value of the last refresh
+    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(Last().operation, DWORD(NIM_ADD));
+    EXPECT_EQ(Last().icon, off.icon);
+    EXPECT_EQ(Last().tip, off.tip);
+
+    // An icon removed on purpose is not brought back.
+    f.RemoveTrayIcon();
+    const size_t calls = TrayRecorder::Calls.size();
+    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(TrayRecorder::Calls.size(), calls);
+}
+
+TEST_F(TrayIcon, AFirstAddThatFailsComesBackWithTheTaskbar) {
+    TForm1& f = form();
+    TrayRecorder::Answer = [](DWORD) { return FALSE; };  // no taskbar yet, as at log-on
+    f.AddTrayIcon();
+    TrayRecorder::Answer = nullptr;
+    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(Last().operation, DWORD(NIM_ADD));
+}
+
+TEST_F(TrayIcon, AModifyOfAVanishedIconAddsItAgain) {
+    TForm1& f = form();
+    f.AddTrayIcon();
+    TrayRecorder::Answer = [](DWORD operation) { return operation == NIM_MODIFY ? FALSE : TRUE; };
+    f.ShowSoundOffIcon();
+    ASSERT_GE(TrayRecorder::Calls.size(), 3u);
+    EXPECT_EQ(TrayRecorder::Calls[1].operation, DWORD(NIM_MODIFY));
+    EXPECT_EQ(TrayRecorder::Calls[2].operation, DWORD(NIM_ADD));
+    EXPECT_EQ(TrayRecorder::Calls[2].icon, TrayRecorder::Calls[1].icon);
+
+    // After a removal on purpose a failing modify adds nothing.
+    f.RemoveTrayIcon();
+    const size_t calls = TrayRecorder::Calls.size();
+    f.ShowSoundOnIcon();
+    EXPECT_EQ(TrayRecorder::Calls.size(), calls + 1);
+}
+
+TEST_F(TrayIcon, TheSoundCommandsSwitchThePicture) {
+    TForm1& f = form();
+    f.AddTrayIcon();
+    const HICON on = Last().icon;
+    EXPECT_THROW(f.ToggleMuteCommand(), ProgramError);  // no device: the look changes, then the error
+    EXPECT_NE(Last().icon, on);
+    EXPECT_TRUE(SoundOn);
+}
+
+}  // namespace
+}  // namespace sonaro::testing

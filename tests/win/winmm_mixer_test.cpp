@@ -1,0 +1,213 @@
+// The master volume through the real winmm mixer (Wine's, over a PulseAudio null sink), and
+// each mixer call made to fail in turn through the mixer seam.
+#include <string>
+#include <vector>
+
+#include "app/program_error.h"
+#include "sound/master_volume.h"
+#include "sound/winmm_mixer.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+// What the mixer itself holds for a control of the speakers line, read around the program.
+DWORD MixerValue(DWORD controlType) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    if (mixerGetLineInfoA(nullptr, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR) return 0xDEAD;
+    MIXERCONTROLA control{};
+    MIXERLINECONTROLSA controls{};
+    controls.cbStruct = sizeof controls;
+    controls.dwLineID = line.dwLineID;
+    controls.dwControlType = controlType;
+    controls.cControls = 1;
+    controls.cbmxctrl = sizeof control;
+    controls.pamxctrl = &control;
+    if (mixerGetLineControlsA(nullptr, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR) return 0xDEAD;
+    DWORD value = 0;
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof details;
+    details.dwControlID = control.dwControlID;
+    details.cChannels = 1;
+    details.cbDetails = sizeof value;
+    details.paDetails = &value;
+    if (mixerGetControlDetailsA(nullptr, &details, MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR) return 0xDEAD;
+    return value;
+}
+
+void SetMixerVolume(DWORD value) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    ASSERT_EQ(mixerGetLineInfoA(nullptr, &line, MIXER_GETLINEINFOF_COMPONENTTYPE), MMSYSERR_NOERROR);
+    MIXERCONTROLA control{};
+    MIXERLINECONTROLSA controls{};
+    controls.cbStruct = sizeof controls;
+    controls.dwLineID = line.dwLineID;
+    controls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
+    controls.cControls = 1;
+    controls.cbmxctrl = sizeof control;
+    controls.pamxctrl = &control;
+    ASSERT_EQ(mixerGetLineControlsA(nullptr, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE), MMSYSERR_NOERROR);
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof details;
+    details.dwControlID = control.dwControlID;
+    details.cChannels = 1;
+    details.cbDetails = sizeof value;
+    details.paDetails = &value;
+    ASSERT_EQ(mixerSetControlDetails(nullptr, &details, MIXER_SETCONTROLDETAILSF_VALUE), MMSYSERR_NOERROR);
+}
+
+bool HaveMixer() { return mixerGetNumDevs() > 0; }
+
+class WinmmMixer : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (!HaveMixer()) GTEST_SKIP() << "no mixer device (is PulseAudio running?)";
+        UseMasterVolumeBackend(MakeWinmmMixerBackend(form().Handle));
+    }
+    void TearDown() override {
+        CloseMasterVolume();
+        VolumeDetails = {};
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(WinmmMixer, OpensTheSpeakersFaderAndReadsTheVolume) {
+    SetMixerVolume(40000);
+    OpenMasterVolume();
+    EXPECT_NE(MixerHandle, nullptr);
+    EXPECT_EQ(VolumeDetails.cbStruct, sizeof(MIXERCONTROLDETAILS));
+    EXPECT_EQ(VolumeDetails.cChannels, 1u);
+    EXPECT_EQ(VolumeDetails.cMultipleItems, 0u);
+    EXPECT_EQ(VolumeDetails.cbDetails, 4u);
+    EXPECT_EQ(VolumeDetails.paDetails, &VolumeValue);
+    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(MaxVolume, 65535u);
+    EXPECT_EQ(MinVolume, 0u);
+}
+
+TEST_F(WinmmMixer, StepsReachTheMixerWithTheirEdgeValues) {
+    const struct {
+        uint32_t start;
+        bool up;
+        std::vector<uint32_t> after;
+    } cases[] = {
+        {64225, true, {65535}},
+        {64224, true, {64879, 65535}},
+        {1310, false, {0}},
+        {1311, false, {656, 0}},
+    };
+    for (const auto& c : cases) {
+        SetMixerVolume(c.start);
+        OpenMasterVolume();
+        for (uint32_t expected : c.after) {
+            c.up ? VolumeStepUp() : VolumeStepDown();
+            EXPECT_EQ(CurrentVolume, expected) << c.start;
+            EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), expected) << c.start;
+        }
+        CloseMasterVolume();
+    }
+}
+
+TEST_F(WinmmMixer, TheMuteSwitchIsWrittenByIdentifierEvenAfterClosing) {
+    OpenMasterVolume();
+    SetMasterMuteValue(true);
+    EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_MUTE), 0xFFFFFFFFu);  // all bits set, as written
+    CloseMasterVolume();
+    CloseMasterVolume();  // teardown twice is harmless
+    EXPECT_EQ(MixerHandle, nullptr);
+    SetMasterMuteValue(false);
+    EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_MUTE), 0u);
+}
+
+TEST_F(WinmmMixer, AfterClosingStepsChangeOnlyTheProgramsView) {
+    SetMixerVolume(30000);
+    OpenMasterVolume();
+    CloseMasterVolume();
+    VolumeStepUp();
+    EXPECT_EQ(CurrentVolume, 30655u);
+    EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u);
+}
+
+TEST_F(WinmmMixer, ANotificationReReadsTheFader) {
+    SetMixerVolume(10000);
+    OpenMasterVolume();
+    SetMixerVolume(20000);  // moved by "another program"
+    SendMessageW(form().Handle, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(MixerHandle), 0);
+    EXPECT_EQ(CurrentVolume, 20000u);
+}
+
+// Each of the calls made to fail in turn.
+struct FailingMixer {
+    static inline int failOn = -1;  // 0 open(temp) 1 line info 2 line controls 3 open(notify)
+    static inline int calls = 0;
+    static MMRESULT WINAPI Open(LPHMIXER h, UINT id, DWORD_PTR cb, DWORD_PTR inst, DWORD flags) {
+        const int call = (flags & CALLBACK_WINDOW) ? 3 : 0;
+        if (call == failOn) return MMSYSERR_BADDEVICEID;
+        return mixerOpen(h, id, cb, inst, flags);
+    }
+    static MMRESULT WINAPI LineInfo(HMIXEROBJ m, LPMIXERLINEA l, DWORD f) {
+        if (failOn == 1) return MIXERR_INVALLINE;
+        return mixerGetLineInfoA(m, l, f);
+    }
+    static MMRESULT WINAPI LineControls(HMIXEROBJ m, LPMIXERLINECONTROLSA c, DWORD f) {
+        if (failOn == 2) return MIXERR_INVALCONTROL;
+        return mixerGetLineControlsA(m, c, f);
+    }
+    static MMRESULT WINAPI Close(HMIXER h) {
+        ++calls;
+        return mixerClose(h);
+    }
+};
+
+TEST_F(WinmmMixer, AFailedLookupLeavesTheDetailsEmptyAndEveryStepSilent) {
+    SeamSwap open(seams::Mixer.Open, &FailingMixer::Open);
+    SeamSwap info(seams::Mixer.GetLineInfo, &FailingMixer::LineInfo);
+    SeamSwap controls(seams::Mixer.GetLineControls, &FailingMixer::LineControls);
+    SeamSwap close(seams::Mixer.Close, &FailingMixer::Close);
+    SetMixerVolume(30000);
+    for (int failOn : {0, 1, 2}) {
+        FailingMixer::failOn = failOn;
+        FailingMixer::calls = 0;
+        VolumeDetails = {};
+        CurrentVolume = 0;
+        VolumeValue = 0;
+        OpenMasterVolume();
+        EXPECT_EQ(VolumeDetails.cbStruct, 0u) << failOn;
+        EXPECT_EQ(CurrentVolume, 0u) << failOn;
+        VolumeStepUp();
+        EXPECT_EQ(CurrentVolume, 655u) << failOn;
+        EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u) << failOn;
+        // The temporary handle of the look-up is closed whenever it was opened.
+        EXPECT_EQ(FailingMixer::calls, failOn == 0 ? 0 : 1) << failOn;
+        CloseMasterVolume();
+    }
+    // The mute look-up fails with the mixer's own error number.
+    FailingMixer::failOn = 1;
+    try {
+        SetMasterMuteValue(true);
+        ADD_FAILURE();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #" +
+                                   std::to_wstring(MIXERR_INVALLINE));
+    }
+    FailingMixer::failOn = -1;
+}
+
+TEST_F(WinmmMixer, NoNotifyHandleMeansNoWrites) {
+    SeamSwap open(seams::Mixer.Open, &FailingMixer::Open);
+    FailingMixer::failOn = 3;
+    SetMixerVolume(30000);
+    OpenMasterVolume();
+    EXPECT_EQ(MixerHandle, nullptr);
+    VolumeStepDown();
+    EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u);
+    FailingMixer::failOn = -1;
+}
+
+}  // namespace
+}  // namespace sonaro::testing
