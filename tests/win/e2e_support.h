@@ -1,0 +1,88 @@
+#pragma once
+// Driving the real sonaro.exe from outside, the way Windows and a user do: processes,
+// window messages, message boxes, files, and a stand-in taskbar that sees what the
+// program tells the shell.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sonaro::testing {
+
+// The built sonaro.exe (SONARO_EXE, set by the test runner) as a Windows path.
+std::wstring SonaroExePath();
+
+// A private copy of sonaro.exe in a fresh folder, so that its settings file is its own.
+class SonaroInstall {
+public:
+    SonaroInstall();
+    ~SonaroInstall();
+    const std::wstring& Exe() const { return exe_; }
+    std::wstring SettingsFile() const;
+    void WriteSettings(const std::string& ini) const;
+
+private:
+    std::wstring dir_, exe_;
+};
+
+class SonaroProcess {
+public:
+    // environment: extra NAME=value entries added to this process's environment.
+    SonaroProcess(const std::wstring& exe, const std::vector<std::wstring>& environment = {});
+    ~SonaroProcess();  // kills a copy that is still running
+    SonaroProcess(const SonaroProcess&) = delete;
+    SonaroProcess& operator=(const SonaroProcess&) = delete;
+
+    DWORD Id() const { return info_.dwProcessId; }
+    bool Running() const;
+    // Waits (pumping this thread's messages) for the process to end; returns its exit code
+    // or STILL_ACTIVE on time-out.
+    DWORD WaitExit(DWORD milliseconds);
+    void Kill();
+
+    // The program's main window (class TForm1) once start-up has finished, or nullptr.
+    HWND WaitMainWindow(DWORD milliseconds);
+    HWND ApplicationWindow() const;  // class TApplication
+    // A message box (class #32770) of this process, or nullptr.
+    HWND WaitMessageBox(DWORD milliseconds) const;
+    // Every visible top-level window of the process.
+    std::vector<HWND> VisibleWindows() const;
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+std::wstring WindowText(HWND window);
+std::wstring MessageBoxText(HWND box);
+void PressOk(HWND box);
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+
+// One notification the shell passed on to the taskbar.
+struct ShellNotification {
+    DWORD operation;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    HWND window;
+    UINT id, flags, callbackMessage;
+    std::wstring tip;
+    std::vector<unsigned char> iconBits;  // the picture as the shell received it
+};
+
+// A top-level window of class Shell_TrayWnd: Wine's shell sends every tray notification to it
+// (WM_COPYDATA), so a test sees the icon as the taskbar would.
+class TaskbarObserver {
+public:
+    TaskbarObserver();
+    ~TaskbarObserver();
+    std::vector<ShellNotification> Notifications;
+    // Waits until a notification for the given window, at index `from` or later, matches.
+    std::optional<ShellNotification> WaitFor(HWND owner, DWORD operation, DWORD milliseconds, size_t from = 0);
+    // Tells every top-level window that the taskbar was created anew.
+    static void AnnounceTaskbarCreated();
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND window_ = nullptr;
+};
+
+}  // namespace sonaro::testing

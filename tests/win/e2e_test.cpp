@@ -1,0 +1,214 @@
+// The real sonaro.exe, started under Wine and driven from outside: start-up, the single
+// copy, the ways out, the tray icon as the taskbar sees it, and a system without a mixer.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr DWORD kStart = 15000;
+constexpr UINT idMenuMute = 203;  // the tray menu's Mute item
+
+class Sonaro : public ::testing::Test {
+protected:
+    SonaroInstall install;
+};
+
+TEST_F(Sonaro, AFirstStartShowsNoWindowAndNoTaskbarButton) {
+    SonaroProcess first(install.Exe());
+    const HWND main = first.WaitMainWindow(kStart);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(first.VisibleWindows().empty());
+    const HWND app = first.ApplicationWindow();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(IsWindowVisible(app));
+    EXPECT_EQ(GetWindow(main, GW_OWNER), app);  // owned: no taskbar button of its own
+    EXPECT_EQ(WindowText(app), L"Сонаро");
+    EXPECT_EQ(install.SettingsFile(), install.SettingsFile());
+    EXPECT_EQ(GetFileAttributesW(install.SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES) << "no file is created";
+}
+
+TEST_F(Sonaro, ASecondCopyShowsTheMessageInTheStoredLanguageAndEnds) {
+    for (const bool english : {false, true}) {
+        install.WriteSettings(english ? "[Options]\r\nLang=1\r\n" : "[Options]\r\nLang=0\r\n");
+        SonaroProcess first(install.Exe());
+        const HWND main = first.WaitMainWindow(kStart);
+        ASSERT_NE(main, nullptr);
+
+        SonaroProcess second(install.Exe());
+        const HWND box = second.WaitMessageBox(kStart);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), english ? L"One copy of \"Sonaro\" already running!"
+                                               : L"Одна копия программы \"Сонаро\" уже запущена!");
+        EXPECT_EQ(WindowText(box), english ? L"Sonaro" : L"Сонаро");
+        PressOk(box);
+        EXPECT_EQ(second.WaitExit(kStart), 0u);
+
+        // The first copy is untouched.
+        EXPECT_TRUE(first.Running());
+        EXPECT_TRUE(IsWindow(main));
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(first.WaitExit(kStart), 0u);
+    }
+}
+
+TEST_F(Sonaro, CopiesStartedTogetherLeaveExactlyOneResident) {
+    std::vector<std::unique_ptr<SonaroProcess>> copies;
+    for (int i = 0; i < 4; ++i) copies.push_back(std::make_unique<SonaroProcess>(install.Exe()));
+    int boxes = 0;
+    WaitUntil(
+        [&] {
+            boxes = 0;
+            for (auto& c : copies) {
+                if (const HWND box = c->WaitMessageBox(0)) {
+                    ++boxes;
+                    PressOk(box);
+                }
+            }
+            int running = 0;
+            for (auto& c : copies) running += c->Running() ? 1 : 0;
+            return running == 1;
+        },
+        30000);
+    int resident = 0;
+    for (auto& c : copies) {
+        if (c->Running()) {
+            ++resident;
+            EXPECT_NE(c->WaitMainWindow(kStart), nullptr);
+        }
+    }
+    EXPECT_EQ(resident, 1);
+}
+
+TEST_F(Sonaro, AStartAfterTheFirstCopyEndedOrWasKilledIsAFirstCopy) {
+    {
+        SonaroProcess first(install.Exe());
+        ASSERT_NE(first.WaitMainWindow(kStart), nullptr);
+        first.Kill();
+    }
+    {
+        SonaroProcess again(install.Exe());
+        ASSERT_NE(again.WaitMainWindow(kStart), nullptr);
+        EXPECT_EQ(again.WaitMessageBox(500), nullptr);
+        PostMessageW(again.WaitMainWindow(kStart), WM_CLOSE, 0, 0);
+        EXPECT_EQ(again.WaitExit(kStart), 0u);
+    }
+    SonaroProcess third(install.Exe());
+    ASSERT_NE(third.WaitMainWindow(kStart), nullptr);
+    EXPECT_EQ(third.WaitMessageBox(500), nullptr);
+}
+
+TEST_F(Sonaro, ACloseRequestToEitherWindowEndsTheProgramAndRemovesTheIcon) {
+    for (const bool toApplicationWindow : {false, true}) {
+        TaskbarObserver taskbar;
+        SonaroProcess sonaro(install.Exe());
+        const HWND main = sonaro.WaitMainWindow(kStart);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart));
+        PostMessageW(toApplicationWindow ? sonaro.ApplicationWindow() : main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u) << toApplicationWindow;
+        EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, 2000)) << toApplicationWindow;
+        EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "the hot keys' atoms are given back";
+    }
+}
+
+TEST_F(Sonaro, LoggingOffEndsTheProgramWithoutHoldingWindowsUp) {
+    TaskbarObserver taskbar;
+    SonaroProcess sonaro(install.Exe());
+    const HWND main = sonaro.WaitMainWindow(kStart);
+    ASSERT_NE(main, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, 1u) << "the program agrees to end";
+    EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, 2000));
+    SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
+TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
+    install.WriteSettings("[Options]\r\nShowHint=1\r\nLang=1\r\n");
+    TaskbarObserver taskbar;
+    SonaroProcess sonaro(install.Exe());
+    const HWND main = sonaro.WaitMainWindow(kStart);
+    ASSERT_NE(main, nullptr);
+    const auto added = taskbar.WaitFor(main, NIM_ADD, kStart);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->id, 1u);
+    EXPECT_EQ(added->callbackMessage, 0x047Bu);
+    EXPECT_EQ(added->tip.rfind(L"Sonaro 1.2\r\nSound is On\r\nVolume: ", 0), 0u) << Narrow(added->tip);
+    EXPECT_FALSE(added->iconBits.empty());
+
+    size_t mark = taskbar.Notifications.size();
+    PostMessageW(main, WM_COMMAND, idMenuMute, 0);
+    const auto muted = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
+    ASSERT_TRUE(muted);
+    EXPECT_EQ(muted->tip.rfind(L"Sonaro 1.2\r\nSound is Off\r\nVolume: ", 0), 0u) << Narrow(muted->tip);
+    EXPECT_NE(muted->iconBits, added->iconBits) << "the sound-off picture";
+
+    mark = taskbar.Notifications.size();
+    TaskbarObserver::AnnounceTaskbarCreated();
+    const auto back = taskbar.WaitFor(main, NIM_ADD, kStart, mark);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tip, muted->tip);
+    EXPECT_EQ(back->iconBits, muted->iconBits) << "back in its current look";
+
+    mark = taskbar.Notifications.size();
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, kStart, mark));
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
+// Runs where the test runner has taken the sound server away (SONARO_WITHOUT_MIXER=1 with
+// PULSE_SERVER pointing nowhere): Wine then has no mixer device at all.
+class SonaroWithoutMixer : public Sonaro {
+protected:
+    void SetUp() override {
+        wchar_t flag[8];
+        if (GetEnvironmentVariableW(L"SONARO_WITHOUT_MIXER", flag, 8) == 0) {
+            GTEST_SKIP() << "runs in the test without a sound server";
+        }
+        ASSERT_EQ(mixerGetNumDevs(), 0u);
+    }
+};
+
+TEST_F(SonaroWithoutMixer, TheMuteErrorShowsAndTheProgramRunsOn) {
+    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nShowHint=1\r\n");
+    TaskbarObserver taskbar;
+    SonaroProcess sonaro(install.Exe());
+    const HWND main = sonaro.WaitMainWindow(kStart);
+    ASSERT_NE(main, nullptr);
+    const auto added = taskbar.WaitFor(main, NIM_ADD, kStart);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->tip, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 0%");
+
+    // A volume step moves only the program's own view, which the tip shows.
+    const ATOM upId = GlobalFindAtomW(L"HotKeyVolumeUp");
+    ASSERT_NE(upId, 0);
+    size_t mark = taskbar.Notifications.size();
+    PostMessageW(main, WM_HOTKEY, upId, 0);
+    const auto stepped = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(stepped->tip, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 1%");
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PostMessageW(main, WM_COMMAND, idMenuMute, 0);
+        const HWND box = sonaro.WaitMessageBox(kStart);
+        ASSERT_NE(box, nullptr) << attempt;
+        EXPECT_EQ(MessageBoxText(box), L"SetMasterMuteValue failure, multimedia system error #2.");
+        EXPECT_EQ(WindowText(box), L"Сонаро");
+        PressOk(box);
+        EXPECT_TRUE(WaitUntil([&] { return sonaro.WaitMessageBox(0) == nullptr; }, kStart));
+        EXPECT_TRUE(sonaro.Running());
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
+}  // namespace
+}  // namespace sonaro::testing
