@@ -25,10 +25,17 @@ fi
 if [[ ${SONARO_WINE_ENV_READY:-} == 1 ]]; then
   exec "$@"
 fi
+# Spare the set-up time when the command cannot run anyway.
+if ! command -v "$1" >/dev/null; then
+  echo "${0##*/}: $1: command not found" >&2
+  exit 127
+fi
 
 # shellcheck source-path=SCRIPTDIR source=lib/wine-common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/wine-common.sh" || exit 125
 
+# Scratch folders of runs that were killed outright (SIGKILL) are removed here.
+wine_env_remove_stale "${TMPDIR:-/tmp}"/sonaro-wine.*
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonaro-wine.XXXXXX") || exit 125
 child=
 finished=
@@ -45,12 +52,14 @@ stop_child() {
   local pids i
   wine_env_alive "$child" || return 0
   pids="$(descendants "$child") $child"
+  wine_env_log "stopping the command: ${pids//$'\n'/ }"
   # shellcheck disable=SC2086
   kill -TERM $pids 2>/dev/null
   for ((i = 0; i < 50; i++)); do
     wine_env_alive "$child" || break
     sleep 0.1
   done
+  wine_env_alive "$child" && wine_env_log "the command ignored TERM"
   # shellcheck disable=SC2086
   kill -KILL $pids 2>/dev/null
   wait "$child" 2>/dev/null
@@ -64,6 +73,7 @@ on_exit() {
   stop_child
   teardown
   if [[ ${KEEP_WINE_ENV:-} == 1 ]]; then
+    wine_env_keep
     echo "wine-env: kept $dir" >&2
   else
     rm -rf "$dir"
@@ -106,9 +116,10 @@ wine_env_log "setup done, running: $*"
 # In the background and waited for, so that a TERM to this script is handled at once.
 # A background job would start with stdin from /dev/null and SIGINT/SIGQUIT ignored;
 # COMMAND gets the terminal's stdin and the usual signal handling instead.
+# Should this script be killed outright, COMMAND gets a TERM from the kernel.
 (
   trap - INT QUIT
-  exec "$@"
+  wine_env_tied TERM "$@"
 ) <&0 &
 child=$!
 wait "$child"

@@ -7,11 +7,17 @@
 #   start_xvfb [--if-unset]    own Xvfb, exports DISPLAY (--if-unset: keep an existing DISPLAY)
 #   start_pulse                own PulseAudio with a null sink, exports PULSE_SERVER
 #   make_prefix                fresh 64-bit prefix in DIR/prefix, settled and flushed to disk
+#   make_prefix_once           the same, unless an earlier make_prefix finished it already
 #   start_wineserver           persistent wineserver for that prefix
 #   teardown                   stops whatever the calls above started; safe to call twice
+#   wine_env_remove_stale GLOB scratch folders matching GLOB whose owner shell has died
 # Each function returns non-zero on failure and leaves the details in $WINE_ENV_LOG.
 # No traps are installed here; the caller decides how to react to signals, and must call
-# teardown on every way out.
+# teardown on every way out. Should the calling shell die without it (SIGKILL), the
+# processes started here get a signal from the kernel and end; only the scratch folder
+# stays, for wine_env_remove_stale.
+# WINE_ENV_DETACH=1 gives every process started here a session of its own: a Ctrl+C in
+# the terminal then reaches only the calling script, which can end things in order.
 
 WINE_ENV_LOADER=/usr/lib/wine/wine64
 WINE_ENV_SERVER=/usr/lib/wine/wineserver
@@ -30,7 +36,20 @@ WINE_ENV_STEP_PID=
 WINE_ENV_OWN_PREFIX=
 
 wine_env_log() {
-  printf '[%(%T)T] %s\n' -1 "$*" >>"$WINE_ENV_LOG"
+  printf "[%s] %s\n" "$(date +%T.%3N)" "$*" >>"$WINE_ENV_LOG"
+}
+
+# Runs COMMAND (by exec, so call it in a background job) such that it receives SIGNAL when
+# the shell that started the job dies.
+wine_env_tied() {
+  local sig=$1 detach=()
+  shift
+  # Not a process group leader here, so setsid execs in place: the job's pid stays valid.
+  [[ ${WINE_ENV_DETACH:-} == 1 ]] && detach=(setsid)
+  if command -v setpriv >/dev/null; then
+    exec setpriv --pdeathsig "$sig" "${detach[@]}" "$@"
+  fi
+  exec "${detach[@]}" "$@"
 }
 
 # Runs a setup command with its output in the log. The command runs in the background
@@ -39,7 +58,7 @@ wine_env_log() {
 wine_env_step() {
   local rc
   wine_env_log "run: $*"
-  "$@" >>"$WINE_ENV_LOG" 2>&1 </dev/null &
+  wine_env_tied TERM "$@" >>"$WINE_ENV_LOG" 2>&1 </dev/null &
   WINE_ENV_STEP_PID=$!
   wait "$WINE_ENV_STEP_PID"
   rc=$?
@@ -48,8 +67,13 @@ wine_env_step() {
   return "$rc"
 }
 
+# True while PID runs. A child that has exited stays a zombie until it is waited for,
+# and kill -0 still reaches a zombie.
 wine_env_alive() {
-  [[ -n $1 ]] && kill -0 "$1" 2>/dev/null
+  local stat
+  [[ -n $1 ]] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [[ ${stat%% *} != Z ]]
 }
 
 # Polls COMMAND every 0.1 s until it succeeds, for at most SECONDS seconds; gives up early
@@ -65,17 +89,18 @@ wine_env_wait_for() {
   return 1
 }
 
-# Sends TERM, waits up to SECONDS, then KILL. Only for processes this shell started.
+# Sends SIGNAL (TERM by default), waits up to SECONDS, then KILL. Only for processes
+# this shell started.
 wine_env_stop_pid() {
-  local pid=$1 seconds=${2:-5} i
+  local pid=$1 seconds=${2:-5} sig=${3:-TERM} i
   wine_env_alive "$pid" || return 0
-  kill -TERM "$pid" 2>/dev/null
+  kill -"$sig" "$pid" 2>/dev/null
   for ((i = 0; i < seconds * 10; i++)); do
     wine_env_alive "$pid" || break
     sleep 0.1
   done
   if wine_env_alive "$pid"; then
-    wine_env_log "pid $pid ignored TERM, killing"
+    wine_env_log "pid $pid ignored $sig, killing"
     kill -KILL "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null
@@ -88,6 +113,31 @@ wine_env_init() {
   WINE_ENV_LOG=$WINE_ENV_DIR/setup.log
   : >>"$WINE_ENV_LOG"
   WINE_ENV_PREFIX=${WINE_ENV_PREFIX:-$WINE_ENV_DIR/prefix}
+  echo "$$" >"$WINE_ENV_DIR/owner.pid"
+}
+
+# The folder then survives the owner: wine_env_remove_stale leaves it alone.
+wine_env_keep() {
+  rm -f "$WINE_ENV_DIR/owner.pid"
+}
+
+# Removes the scratch folders (and their wineserver folders) of shells that were killed
+# before they could clean up, and ends what still runs on their prefixes. A folder is
+# only taken when the shell named in its owner.pid is gone; folders without one are
+# being set up or were kept on purpose.
+wine_env_remove_stale() {
+  local d owner tmpdir pids
+  for d in "$@"; do
+    [[ -d $d && -f $d/owner.pid ]] || continue
+    read -r owner <"$d/owner.pid" 2>/dev/null
+    [[ $owner =~ ^[0-9]+$ ]] || continue
+    wine_env_alive "$owner" && continue
+    pids=$(wine_env_prefix_users "$d")
+    # shellcheck disable=SC2086
+    [[ -z $pids ]] || kill -KILL $pids 2>/dev/null
+    tmpdir=$(wine_env_server_tmpdir "$d/prefix") && rm -rf "$tmpdir"
+    rm -rf "$d"
+  done
 }
 
 # Exports the variables every Wine call of the program's tools and tests needs. The
@@ -119,7 +169,7 @@ start_xvfb() {
   for ((n = WINE_ENV_FIRST_DISPLAY; n < WINE_ENV_FIRST_DISPLAY + 100; n++)); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
     wine_env_log "starting Xvfb :$n"
-    Xvfb ":$n" -screen 0 "$WINE_ENV_SCREEN" -nolisten tcp -noreset >>"$WINE_ENV_LOG" 2>&1 </dev/null &
+    wine_env_tied TERM Xvfb ":$n" -screen 0 "$WINE_ENV_SCREEN" -nolisten tcp -noreset >>"$WINE_ENV_LOG" 2>&1 </dev/null &
     pid=$!
     if wine_env_wait_for 10 "$pid" wine_env_xvfb_ready "$n" "$pid"; then
       WINE_ENV_XVFB_PID=$pid
@@ -147,7 +197,7 @@ start_pulse() {
   # would autolaunch a session bus that outlives everything; an unusable bus address
   # stops that.
   wine_env_log "starting pulseaudio on $sock"
-  env -C "$pd" -u DISPLAY HOME="$pd/home" XDG_RUNTIME_DIR="$pd/runtime" \
+  wine_env_tied TERM env -C "$pd" -u DISPLAY HOME="$pd/home" XDG_RUNTIME_DIR="$pd/runtime" \
     XDG_CONFIG_HOME="$pd/home/.config" PULSE_RUNTIME_PATH="$pd/runtime" \
     PULSE_STATE_PATH="$pd/state" DBUS_SESSION_BUS_ADDRESS=disabled: \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
@@ -196,6 +246,18 @@ make_prefix() {
   }
 }
 
+# For a prefix that outlives the scratch folder (WINE_ENV_PREFIX): the last step of
+# make_prefix is what marks it as finished.
+make_prefix_once() {
+  wine_env_export
+  if grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    WINE_ENV_OWN_PREFIX=$WINEPREFIX
+    wine_env_log "reusing prefix $WINEPREFIX"
+    return 0
+  fi
+  make_prefix
+}
+
 # Debian's Wine keeps the server socket in a mkdtemp folder under $TMPDIR whose name it
 # records in $WINEPREFIX/wineserver; upstream Wine uses /tmp/.wine-UID.
 wine_env_server_tmpdir() {
@@ -219,11 +281,13 @@ wine_env_server_up() {
 }
 
 # Persistent server: later Wine starts skip the server start-up (0.05 s instead of 0.8 s).
+# On SIGINT the server takes its Wine processes down with it; on SIGTERM it would leave
+# them running without a server.
 start_wineserver() {
   wine_env_export
   [[ -d $WINEPREFIX ]] || { wine_env_log "no prefix at $WINEPREFIX"; return 1; }
   wine_env_log "starting wineserver -p for $WINEPREFIX"
-  "$WINE_ENV_SERVER" -p -f >>"$WINE_ENV_LOG" 2>&1 </dev/null &
+  wine_env_tied INT "$WINE_ENV_SERVER" -p -f >>"$WINE_ENV_LOG" 2>&1 </dev/null &
   WINE_ENV_SERVER_PID=$!
   if ! wine_env_wait_for 10 "$WINE_ENV_SERVER_PID" wine_env_server_up "$WINEPREFIX"; then
     wine_env_log "wineserver socket $(wine_env_server_socket "$WINEPREFIX") did not appear"
@@ -232,16 +296,21 @@ start_wineserver() {
   wine_env_log "wineserver pid $WINE_ENV_SERVER_PID"
 }
 
-# Processes whose prefix lies in the scratch folder (ours, or copies tests made of it)
-# and that are still there once the server is gone: whatever a command left running.
+# Processes whose prefix lies in scratch folder DIR (ours, or copies tests made of it):
+# once the server is gone, whatever a command left running. With `exact`, processes
+# whose prefix is DIR itself.
 wine_env_prefix_users() {
   local f pid
-  [[ -n $WINE_ENV_DIR ]] || return 0
+  [[ -n $1 ]] || return 0
   for f in /proc/[0-9]*/environ; do
     pid=${f#/proc/}
     pid=${pid%/environ}
     [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
-    grep -qzF "WINEPREFIX=$WINE_ENV_DIR/" "$f" 2>/dev/null && echo "$pid"
+    if [[ ${2:-} == exact ]]; then
+      grep -qzxF -e "WINEPREFIX=$1" "$f" 2>/dev/null && echo "$pid"
+    else
+      grep -qzF "WINEPREFIX=$1/" "$f" 2>/dev/null && echo "$pid"
+    fi
   done
 }
 
@@ -251,14 +320,21 @@ teardown() {
     wine_env_stop_pid "$WINE_ENV_STEP_PID" 3
   fi
   WINE_ENV_STEP_PID=
+  if wine_env_alive "$WINE_ENV_SERVER_PID"; then
+    wine_env_log "stopping wineserver $WINE_ENV_SERVER_PID"
+    wine_env_stop_pid "$WINE_ENV_SERVER_PID" 10 INT
+  fi
+  WINE_ENV_SERVER_PID=
+  # Any server of the prefix not started here (setup cut short, or ours gone early).
   if [[ -n $prefix && -d $prefix ]]; then
-    wine_env_log "stopping the prefix's processes"
     WINEPREFIX=$prefix timeout 20 "$WINE_ENV_SERVER" -k >>"$WINE_ENV_LOG" 2>&1 </dev/null
   fi
-  wine_env_stop_pid "$WINE_ENV_SERVER_PID" 5
-  WINE_ENV_SERVER_PID=
-  pids=$(wine_env_prefix_users)
-  if [[ -n $pids ]]; then
+  pids=$(wine_env_prefix_users "$WINE_ENV_DIR")
+  # A prefix kept outside the scratch folder (WINE_ENV_PREFIX).
+  if [[ -n $prefix && $prefix != "$WINE_ENV_DIR"/* ]]; then
+    pids+=$'\n'$(wine_env_prefix_users "$prefix" exact)
+  fi
+  if [[ -n ${pids//[[:space:]]/} ]]; then
     wine_env_log "still running with a prefix in $WINE_ENV_DIR: ${pids//$'\n'/ }"
     # shellcheck disable=SC2086
     kill -KILL $pids 2>/dev/null

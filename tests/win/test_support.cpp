@@ -154,4 +154,34 @@ bool SaveWindowShot(HWND window, const std::wstring& path) {
     return true;
 }
 
+bool SaveBitmapFile(const std::wstring& path, int width, int height, const std::vector<COLORREF>& pixels) {
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER header{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = stride * static_cast<DWORD>(height);
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + info.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    for (int y = height - 1; y >= 0; --y) {  // a BMP file stores the bottom row first
+        std::string row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = pixels[static_cast<size_t>(y * width + x)];
+            row[static_cast<size_t>(x * 3)] = static_cast<char>(GetBValue(c));
+            row[static_cast<size_t>(x * 3 + 1)] = static_cast<char>(GetGValue(c));
+            row[static_cast<size_t>(x * 3 + 2)] = static_cast<char>(GetRValue(c));
+        }
+        bytes += row;
+    }
+    WriteWholeFile(path, bytes);
+    return true;
+}
+
 }  // namespace sonaro::testing

@@ -105,5 +105,7 @@ namespace sonaro::testing {
 std::wstring ArtifactPath(const std::wstring& name);
 // Saves what the screen shows of a window (frame included) as a 24-bit BMP file.
 bool SaveWindowShot(HWND window, const std::wstring& path);
+// Saves rows of pixels (top row first) as a 24-bit BMP file.
+bool SaveBitmapFile(const std::wstring& path, int width, int height, const std::vector<COLORREF>& pixels);
 
 }  // namespace sonaro::testing

@@ -1,0 +1,20 @@
+# Draws the icons anew into a scratch folder and compares them with the committed ones.
+# Usage: cmake -DDRAWICONS=<exe> -DICONS=<res/icons> -DSCRATCH=<dir> -P check-icons.cmake
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+execute_process(COMMAND "${DRAWICONS}" "${SCRATCH}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "drawicons failed: ${result}")
+endif()
+file(GLOB committed RELATIVE "${ICONS}" "${ICONS}/*.ico")
+file(GLOB drawn RELATIVE "${SCRATCH}" "${SCRATCH}/*.ico")
+if(NOT committed STREQUAL drawn)
+  message(FATAL_ERROR "icon sets differ: committed ${committed}, drawn ${drawn}")
+endif()
+foreach(name IN LISTS committed)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${ICONS}/${name}" "${SCRATCH}/${name}"
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${name} differs from what tools/drawicons.cpp draws: regenerate res/icons")
+  endif()
+endforeach()
