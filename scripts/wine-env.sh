@@ -109,6 +109,11 @@ start_xvfb || setup_failed "Xvfb"
 start_pulse || setup_failed "PulseAudio"
 make_prefix || setup_failed "Wine prefix"
 start_wineserver || setup_failed "wineserver"
+# The first Wine program of a prefix starts Wine's own services (services.exe, winedevice,
+# rpcss...), which live as long as the wineserver and keep the file descriptors they were
+# born with. Started here, with no pipe of COMMAND's, they cannot hold COMMAND's output
+# open (ctest would otherwise wait for its test discovery until the time-out).
+wine_env_step timeout 60 "$WINE_ENV_LOADER" cmd.exe /c exit </dev/null || setup_failed "Wine services"
 export SONARO_TEST_TMP=$dir
 export SONARO_WINE_ENV_READY=1
 wine_env_log "setup done, running: $*"

@@ -302,15 +302,22 @@ start_wineserver() {
 wine_env_prefix_users() {
   local f pid
   [[ -n $1 ]] || return 0
+  if [[ ${2:-} == exact ]]; then
+    # One grep for all processes (a grep each takes seconds on a busy machine). The list
+    # is taken before grep starts, so grep, which inherits the prefix, is not in it.
+    local environs=(/proc/[0-9]*/environ)
+    while read -r f; do
+      pid=${f#/proc/}
+      pid=${pid%/environ}
+      [[ $pid == "$$" || $pid == "$BASHPID" ]] || echo "$pid"
+    done < <(grep -lzxF -e "WINEPREFIX=$1" "${environs[@]}" 2>/dev/null)
+    return 0
+  fi
   for f in /proc/[0-9]*/environ; do
     pid=${f#/proc/}
     pid=${pid%/environ}
     [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
-    if [[ ${2:-} == exact ]]; then
-      grep -qzxF -e "WINEPREFIX=$1" "$f" 2>/dev/null && echo "$pid"
-    else
-      grep -qzF "WINEPREFIX=$1/" "$f" 2>/dev/null && echo "$pid"
-    fi
+    grep -qzF "WINEPREFIX=$1/" "$f" 2>/dev/null && echo "$pid"
   done
 }
 
