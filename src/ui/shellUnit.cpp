@@ -193,6 +193,7 @@ void TForm1::CreateControls() {
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
     }
+    WatchHotKeyFieldFocus();
     for (const auto& l : labels) {
         l.label->Handle =
             CreateChild(L"STATIC", l.caption, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, PanelOptions.Handle, l.place, 0, font);

@@ -178,8 +178,14 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
-    bool hotKeysSuspended_ = false;
-    bool hotKeysReleased_ = false;
+    // Hot keys, per row in table order: whether this window holds a reference to the row's atom
+    // and a registration under its identifier, and the code last applied (what a suspension
+    // restores).
+    bool hotKeyAtomHeld_[7] = {};
+    bool hotKeyRegistered_[7] = {};
+    uint16_t hotKeyApplied_[7] = {};
+    bool hotKeysSuspended_ = false;  // while a hot key field has the keyboard focus
+    void WatchHotKeyFieldFocus();
 };
 
 extern TForm1* Form1;

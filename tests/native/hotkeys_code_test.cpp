@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "hotkeys/hotkey_code.h"
+
+namespace sonaro {
+namespace {
+
+TEST(HotKeyRegistration, CodeGivesKeyAndModifiers) {
+    const struct {
+        const char* what;
+        uint32_t code;
+        HotKeyRegistration expected;
+    } cases[] = {
+        {"no hot key", 0x0000, {0x00, 0}},
+        {"bare key", 0x0026, {0x26, 0}},
+        {"Shift", 0x2026, {0x26, kModShift}},
+        {"Ctrl", 0x4026, {0x26, kModControl}},
+        {"Alt", 0x8026, {0x26, kModAlt}},
+        {"Ctrl+Alt", 0xC070, {0x70, kModControl | kModAlt}},
+        {"Ctrl+Alt+Shift", 0xE04D, {0x4D, kModControl | kModAlt | kModShift}},
+        {"modifiers without a key", 0xE000, {0x00, kModControl | kModAlt | kModShift}},
+        // Bits 8..12 stand where the hot key control keeps its own flags; they never become
+        // modifiers (they stay with the key, which is code AND $1FFF).
+        {"bits 8..12 are no modifiers", 0x0726, {0x0726, 0}},
+        {"bits 8..12 beside Alt", 0x9F41, {0x1F41, kModAlt}},
+        {"above 16 bits nothing counts", 0x7A0026, {0x0026, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegistrationForCode(c.code), c.expected) << c.what;
+    }
+}
+
+TEST(HotKeyRegistration, StoredBits8To12NeverReachTheRegistration) {
+    // A value from the settings file passes through the field, which keeps only the key byte and
+    // the three modifier bits.
+    const struct {
+        int32_t stored;
+        HotKeyRegistration expected;
+    } cases[] = {
+        {0x1F26, {0x26, 0}},
+        {0xFF4D, {0x4D, kModControl | kModAlt | kModShift}},
+        {0x0100, {0x00, 0}},
+        {-1, {0xFF, kModControl | kModAlt | kModShift}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegistrationForCode(CleanHotKeyCode(c.stored)), c.expected) << c.stored;
+    }
+}
+
+TEST(HotKeyRegistration, ControlValueToCodeDropsTheExtendedFlag) {
+    const struct {
+        uint16_t control;  // MAKEWORD(key, Shift 1 | Ctrl 2 | Alt 4 | extended 8)
+        uint16_t code;
+    } cases[] = {
+        {0x0000, 0x0000}, {0x0126, 0x2026}, {0x0226, 0x4026}, {0x0426, 0x8026},
+        {0x0726, 0xE026}, {0x0E26, 0xC026}, {0x0826, 0x0026},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodeFromHotKeyControl(c.control), c.code) << std::hex << c.control;
+        EXPECT_EQ(HotKeyControlFromCode(c.code), c.control & 0x07FF) << std::hex << c.code;
+    }
+}
+
+TEST(HotKeyTable, RowsInTheirFixedOrderWithTheirAtomNames) {
+    const wchar_t* names[] = {L"HotKeyVolumeUp",   L"HotKeyVolumeDown", L"HotKeyVolumeMute", L"HotKeyReboot",
+                              L"HotKeyShutDown",   L"HotKeyWinampNext", L"HotKeyWinampPrev"};
+    const HotKeyAction actions[] = {HotKeyAction::VolumeUp, HotKeyAction::VolumeDown, HotKeyAction::VolumeMute,
+                                    HotKeyAction::Reboot,   HotKeyAction::ShutDown,   HotKeyAction::WinampNext,
+                                    HotKeyAction::WinampPrev};
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        EXPECT_STREQ(kHotKeyRows[row].atomName, names[row]) << row;
+        EXPECT_EQ(kHotKeyRows[row].action, actions[row]) << row;
+    }
+    EXPECT_EQ(kWinampNextTrack, 40048u);
+    EXPECT_EQ(kWinampPrevTrack, 40044u);
+}
+
+}  // namespace
+}  // namespace sonaro

@@ -1,0 +1,690 @@
+// The global hot keys against the real RegisterHotKey of Wine: registration from the settings
+// file, Apply, release, suspension while a combination is edited, and what each row does.
+// Key presses are real X key events (xdotool on the test display), so they travel the whole
+// way a user's key press does.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cwchar>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "hotkeys/hotkeys.h"
+#include "sound/master_volume.h"
+#include "sound/sound_commands.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+// ---- the other program that holds a combination -------------------------------------------
+// This test program doubles as that other program: started with SONARO_TEST_HOLD_HOTKEY set,
+// it takes the combination before any test runs, says so, and keeps it until released or
+// until the test process that started it ends.
+constexpr wchar_t kHoldVariable[] = L"SONARO_TEST_HOLD_HOTKEY";
+constexpr wchar_t kHolderReady[] = L"SonaroTestHotKeyHolderReady";
+constexpr wchar_t kHolderRelease[] = L"SonaroTestHotKeyHolderRelease";
+
+[[maybe_unused]] const bool kRanAsHolder = [] {
+    wchar_t held[64];
+    const DWORD n = GetEnvironmentVariableW(kHoldVariable, held, 64);
+    if (n == 0 || n >= 64) return false;
+    // "<modifiers> <key> <parent process id>"
+    wchar_t* end = nullptr;
+    const auto modifiers = static_cast<UINT>(wcstoul(held, &end, 10));
+    const auto key = static_cast<UINT>(wcstoul(end, &end, 10));
+    const auto parentId = static_cast<DWORD>(wcstoul(end, &end, 10));
+    const HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, parentId);
+    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kHolderReady);
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, kHolderRelease);
+    if (!parent || !ready || !release || !RegisterHotKey(nullptr, 1, modifiers, key)) ExitProcess(2);
+    SetEvent(ready);
+    const HANDLE ends[] = {release, parent};
+    WaitForMultipleObjects(2, ends, FALSE, 120000);
+    ExitProcess(0);
+}();
+
+class OtherProgramHolding {
+public:
+    explicit OtherProgramHolding(uint16_t code) {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, kHolderReady);
+        release_ = CreateEventW(nullptr, TRUE, FALSE, kHolderRelease);
+        const HotKeyRegistration r = RegistrationForCode(code);
+        const std::wstring held = std::to_wstring(r.modifiers) + L" " + std::to_wstring(r.key) + L" " +
+                                  std::to_wstring(GetCurrentProcessId());
+        wchar_t exe[MAX_PATH];
+        GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --gtest_list_tests";
+        SetEnvironmentVariableW(kHoldVariable, held.c_str());
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        started_ = CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+        SetEnvironmentVariableW(kHoldVariable, nullptr);
+        if (started_) {
+            const HANDLE waitFor[] = {ready_, pi_.hProcess};
+            holding_ = WaitForMultipleObjects(2, waitFor, FALSE, 30000) == WAIT_OBJECT_0;
+        }
+    }
+    ~OtherProgramHolding() {
+        SetEvent(release_);
+        if (started_) {
+            WaitForSingleObject(pi_.hProcess, 30000);
+            CloseHandle(pi_.hThread);
+            CloseHandle(pi_.hProcess);
+        }
+        CloseHandle(ready_);
+        CloseHandle(release_);
+    }
+    bool Holding() const { return holding_; }
+
+private:
+    HANDLE ready_ = nullptr, release_ = nullptr;
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false, holding_ = false;
+};
+
+// ---- what the program does, in order --------------------------------------------------------
+std::mutex eventsLock;
+std::vector<std::string> events;
+
+void Record(std::string what) {
+    const std::lock_guard<std::mutex> hold(eventsLock);
+    events.push_back(std::move(what));
+}
+
+std::vector<std::string> TakeEvents() {
+    const std::lock_guard<std::mutex> hold(eventsLock);
+    return std::exchange(events, {});
+}
+
+class RecordingBackend final : public MasterVolumeBackend {
+public:
+    void Open() override {}
+    uint32_t ReadVolume() override { return CurrentVolume; }
+    uint32_t WriteVolume(uint32_t volume) override {
+        Record("volume " + std::to_string(volume));
+        return 0;
+    }
+    uint32_t WriteMute(bool muted) override {
+        Record(muted ? "mute on" : "mute off");
+        return 0;
+    }
+    void Close() override { Record("mixer close"); }
+};
+
+BOOL WINAPI VersionUnreadable(LPOSVERSIONINFOA) { return FALSE; }
+BOOL WINAPI RefuseExitWindows(UINT flags, DWORD reason) {
+    Record("exit " + std::to_string(flags) + " reason " + std::to_string(reason));
+    return FALSE;
+}
+
+// ---- a Winamp-class player, on a thread of its own as a player would be -------------------
+class PlayerWindow {
+public:
+    enum class Mode { Answers, Hangs };
+
+    explicit PlayerWindow(Mode mode) : mode_(mode) {
+        release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this, ready] { Run(ready); });
+        WaitForSingleObject(ready, 30000);
+        CloseHandle(ready);
+    }
+    ~PlayerWindow() {
+        SetEvent(release_);
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        CloseHandle(release_);
+    }
+    HWND Handle() const { return handle_; }
+    // Whether the blocked thread is still blocked (nobody released it, not even its watchdog).
+    bool StillBlocked() const { return mode_ == Mode::Hangs && !unblocked_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_COMMAND) {
+            Record("player " + std::to_string(wParam) + " " + std::to_string(lParam));
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+
+    void Run(HANDLE ready) {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kPlayerWindowClass;
+        RegisterClassExW(&wc);  // a second player in the same process finds it registered
+        handle_ = CreateWindowExW(0, kPlayerWindowClass, L"1. Artist - Title - Winamp", WS_OVERLAPPEDWINDOW, 0, 0,
+                                  275, 116, nullptr, nullptr, wc.hInstance, nullptr);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
+        SetEvent(ready);
+        if (mode_ == Mode::Hangs) {
+            // Busy with something else, not reading its messages; a long watchdog only so that
+            // a failing test ends.
+            WaitForSingleObject(release_, 60000);
+            unblocked_ = true;
+        }
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        DestroyWindow(handle_);
+    }
+
+    Mode mode_;
+    HANDLE release_ = nullptr;
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{0};
+    HWND handle_ = nullptr;
+    std::atomic<bool> unblocked_{false};
+};
+
+// ---- the keyboard -----------------------------------------------------------------------
+// A visible window of "another application" that has the focus while hot keys are pressed
+// (the X server hands key events to the window with the focus; Wine then finds the hot key).
+// (Ctrl+Alt+F1..F12 never reach Wine: the X keymap turns them into console switches.)
+// It also holds a probe combination of its own: the probe pressed after the keys under test
+// arrives only after everything they caused, which is how a test sees that a key did nothing.
+constexpr wchar_t kProbeKeys[] = L"ctrl+shift+F10";
+constexpr int kProbeId = 0x0B0B;
+
+class Keyboard {
+public:
+    Keyboard() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SonaroTestOtherApplication";
+        RegisterClassExW(&wc);
+        window_ = CreateWindowExW(0, wc.lpszClassName, L"Other application", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+        probeHeld_ = RegisterHotKey(window_, kProbeId, MOD_CONTROL | MOD_SHIFT, VK_F10);
+    }
+    ~Keyboard() {
+        UnregisterHotKey(window_, kProbeId);
+        DestroyWindow(window_);
+    }
+    bool Ready() const { return window_ && probeHeld_; }
+
+    void FocusOtherApplication() {
+        ShowWindow(window_, SW_SHOW);
+        SetForegroundWindow(window_);
+        Settle();
+    }
+
+    // Presses the combinations (xdotool names, blank-separated) one after the other and returns
+    // once the program has handled whatever they caused.
+    ::testing::AssertionResult Press(const std::wstring& keys) {
+        probeSeen_ = false;
+        return Type(keys + L" " + kProbeKeys, [] { return probeSeen_; });
+    }
+
+    // Presses the combinations into the window with the focus and returns once done() holds.
+    // (The probe cannot serve here: a hot key field would take its modifiers as an edit.)
+    template <typename Done>
+    ::testing::AssertionResult Type(const std::wstring& keys, Done done) {
+        std::wstring commandLine = L"/usr/bin/xdotool key --delay 30 " + keys;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        // Wine starts a Linux program given by its Unix path; it hands back no handle to wait on.
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            return ::testing::AssertionFailure() << "cannot start xdotool, error " << GetLastError();
+        }
+        if (pi.hThread) CloseHandle(pi.hThread);
+        if (pi.hProcess) CloseHandle(pi.hProcess);
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start > 20000) return ::testing::AssertionFailure() << "the keys had no effect";
+            PumpMessages();
+            Sleep(5);
+        }
+        PumpMessages();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Lets Wine hand the X focus to the window that was just activated.
+    static void Settle() { PumpMessages(200); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_HOTKEY && wParam == kProbeId) {
+            probeSeen_ = true;
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+
+    HWND window_ = nullptr;
+    bool probeHeld_ = false;
+    static inline bool probeSeen_ = false;
+};
+
+// ---- the rows -------------------------------------------------------------------------------
+struct Combination {
+    uint16_t code;
+    const wchar_t* keys;  // the same as xdotool presses it
+};
+
+constexpr std::array<Combination, kHotKeyRowCount> kStandard{{
+    {0xC026, L"ctrl+alt+Up"},
+    {0xC028, L"ctrl+alt+Down"},
+    {0xE04D, L"ctrl+alt+shift+m"},
+    {0xC024, L"ctrl+alt+Home"},
+    {0xA023, L"alt+shift+End"},
+    {0xC027, L"ctrl+alt+Right"},
+    {0x207A, L"shift+F11"},
+}};
+
+std::array<uint16_t, kHotKeyRowCount> StandardCodes() {
+    std::array<uint16_t, kHotKeyRowCount> codes{};
+    for (int row = 0; row < kHotKeyRowCount; ++row) codes[row] = kStandard[row].code;
+    return codes;
+}
+
+// The rows' combinations as xdotool presses them, one after the other.
+std::wstring KeysOf(std::initializer_list<int> rows) {
+    std::wstring keys;
+    for (int row : rows) keys += (keys.empty() ? L"" : L" ") + std::wstring(kStandard[row].keys);
+    return keys;
+}
+
+// Whether some program holds the combination: Windows refuses it to anybody else then.
+bool Taken(uint16_t code) {
+    const HotKeyRegistration r = RegistrationForCode(code);
+    if (RegisterHotKey(nullptr, 0x0BAD, r.modifiers, r.key)) {
+        UnregisterHotKey(nullptr, 0x0BAD);
+        return false;
+    }
+    return true;
+}
+
+class HotKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitApplicationOnce();
+        settingsPath = SettingsFilePath();
+        DeleteFileW(settingsPath.c_str());
+        ForgetLeftoverHotKeyAtoms();
+        TakeEvents();
+        TrayRecorder::Answer = [](DWORD operation) -> BOOL {
+            if (operation == NIM_DELETE) Record("tray delete");
+            return TRUE;
+        };
+        ASSERT_TRUE(keyboard.Ready());
+    }
+
+    void TearDown() override {
+        if (form_ && form_->Handle) DestroyWindow(form_->Handle);
+        PumpMessages();
+        Form1 = nullptr;
+        form_.reset();
+        DeleteFileW(settingsPath.c_str());
+        UseMasterVolumeBackend(nullptr);
+        ForgetLeftoverHotKeyAtoms();
+    }
+
+    // Starts the program's main window as the entry does, with the hot keys in the settings file.
+    void Start(const std::array<uint16_t, kHotKeyRowCount>& codes) {
+        std::string ini = "[HotKeys]\r\n";
+        for (int row = 0; row < kHotKeyRowCount; ++row) {
+            ini += Narrow(kHotKeyRows[row].atomName) + "=" + std::to_string(codes[row]) + "\r\n";
+        }
+        WriteWholeFile(settingsPath, ini);
+        form_ = std::make_unique<TForm1>();
+        Form1 = form_.get();
+        ASSERT_TRUE(form_->Create(GetModuleHandleW(nullptr)));
+        // The sound commands write to a recorder from here on.
+        UseMasterVolumeBackend(std::make_unique<RecordingBackend>());
+        CurrentVolume = 30000;
+        TakeEvents();
+    }
+
+    TForm1& form() { return *form_; }
+    void Post(int row) { PostMessageW(form_->Handle, WM_HOTKEY, HotKeyIds[row], 0); PumpMessages(); }
+
+    std::wstring settingsPath;
+    MessageBoxRecorder boxes;
+    TrayRecorder tray;
+    Keyboard keyboard;
+    SeamSwap<decltype(seams::Power.GetVersionEx)> version{seams::Power.GetVersionEx, VersionUnreadable};
+    SeamSwap<decltype(seams::Power.ExitWindowsEx)> exitWindows{seams::Power.ExitWindowsEx, RefuseExitWindows};
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(HotKeys, StartUpRegistersTheSevenCombinationsOfTheSettingsFile) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+
+    // Each row is known by the value of its own global atom.
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        EXPECT_EQ(HotKeyIds[row], GlobalFindAtomW(kHotKeyRows[row].atomName)) << row;
+        EXPECT_NE(HotKeyIds[row], 0u) << row;
+        EXPECT_EQ(std::count(HotKeyIds.begin(), HotKeyIds.end(), HotKeyIds[row]), 1) << row;
+    }
+
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({0, 1, 2, 5, 6})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "volume 30000", "mute on", "player 40048 0", "player 40044 0"}));
+
+    ASSERT_TRUE(keyboard.Press(KeysOf({3, 4})));
+    EXPECT_EQ(TakeEvents(), (Events{"mixer close", "tray delete", "exit 6 reason 0", "mixer close", "tray delete",
+                                    "exit 5 reason 0"}));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(HotKeys, CombinationHeldByAnotherProgramFailsSilentlyAndTheOthersWork) {
+    OtherProgramHolding other(kStandard[0].code);
+    ASSERT_TRUE(other.Holding());
+    Start(StandardCodes());
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_FALSE(form().RegisterHotKeyRow(0, kStandard[0].code));
+
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({0, 1, 2})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 29345", "mute on"}));
+}
+
+TEST_F(HotKeys, OfTwoRowsWithTheSameCombinationOnlyTheEarlierReacts) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    auto codes = StandardCodes();
+    codes[1] = codes[0];  // volume down on volume up's combination
+    codes[6] = codes[5];  // previous track on next track's
+    Start(codes);
+
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({0, 5})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "player 40048 0"}));
+
+    // The same after Apply, with the later row changed back to a combination of its own.
+    form().HotKeyVolumeDown.SetHotKey(kStandard[1].code);
+    form().OptionsButtonOkClick();
+    CurrentVolume = 30000;
+    ASSERT_TRUE(keyboard.Press(KeysOf({0, 1, 5})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "volume 30000", "player 40048 0"}));
+}
+
+// Registrations the program asks for, passed on to the real calls.
+std::vector<UINT> registeredIds;
+std::vector<std::string> hotKeyCalls;
+BOOL WINAPI SpyRegisterHotKey(HWND window, int id, UINT modifiers, UINT key) {
+    registeredIds.push_back(static_cast<UINT>(id));
+    hotKeyCalls.push_back("register " + std::to_string(id));
+    return RegisterHotKey(window, id, modifiers, key);
+}
+BOOL WINAPI SpyUnregisterHotKey(HWND window, int id) {
+    hotKeyCalls.push_back("unregister " + std::to_string(id));
+    return UnregisterHotKey(window, id);
+}
+
+TEST_F(HotKeys, AChangedCombinationActsOnlyAfterApplyAndTheOldOneStops) {
+    Start(StandardCodes());
+    keyboard.FocusOtherApplication();
+
+    form().HotKeyVolumeUp.SetHotKey(0xC021);  // ctrl+alt+Prior
+    ASSERT_TRUE(keyboard.Press(L"ctrl+alt+Prior ctrl+alt+Up"));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655"}));
+
+    hotKeyCalls.clear();
+    {
+        SeamSwap<decltype(seams::HotKeys.Register)> r(seams::HotKeys.Register, SpyRegisterHotKey);
+        SeamSwap<decltype(seams::HotKeys.Unregister)> u(seams::HotKeys.Unregister, SpyUnregisterHotKey);
+        form().OptionsButtonOkClick();
+    }
+    // Every row gives its combination back before it takes one again. (Wine would replace a
+    // registration under the same identifier by itself; Windows would keep the old one too.)
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const std::string id = std::to_string(HotKeyIds[row]);
+        const auto unregister = std::find(hotKeyCalls.begin(), hotKeyCalls.end(), "unregister " + id);
+        const auto reregister = std::find(hotKeyCalls.begin(), hotKeyCalls.end(), "register " + id);
+        EXPECT_TRUE(unregister < reregister && reregister != hotKeyCalls.end()) << row;
+    }
+    keyboard.FocusOtherApplication();
+    EXPECT_FALSE(Taken(kStandard[0].code));
+    ASSERT_TRUE(keyboard.Press(L"ctrl+alt+Up ctrl+alt+Prior"));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 31310"}));
+}
+
+TEST_F(HotKeys, ApplyLetsRowsTradeCombinations) {
+    Start(StandardCodes());
+    form().HotKeyVolumeUp.SetHotKey(kStandard[1].code);
+    form().HotKeyVolumeDown.SetHotKey(kStandard[0].code);
+    form().OptionsButtonOkClick();
+
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({1, 0})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "volume 30000"}));
+}
+
+
+TEST_F(HotKeys, ARowWithoutAKeyRegistersNothing) {
+    registeredIds.clear();
+    SeamSwap<decltype(seams::HotKeys.Register)> spy(seams::HotKeys.Register, SpyRegisterHotKey);
+    auto codes = StandardCodes();
+    codes[2] = 0;       // no hot key
+    codes[4] = 0x6000;  // modifiers without a key
+    Start(codes);
+
+    EXPECT_EQ(registeredIds, (std::vector<UINT>{HotKeyIds[0], HotKeyIds[1], HotKeyIds[3], HotKeyIds[5],
+                                                HotKeyIds[6]}));
+    EXPECT_NE(HotKeyIds[2], 0u);  // the row keeps its identifier for a later combination
+    EXPECT_FALSE(form().RegisterHotKeyRow(2, 0));
+    EXPECT_TRUE(boxes.Boxes.empty());
+
+    // A combination given to the row later works.
+    form().HotKeyVolumeMute.SetHotKey(kStandard[2].code);
+    form().OptionsButtonOkClick();
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({2})));
+    EXPECT_EQ(TakeEvents(), (Events{"mute on"}));
+}
+
+TEST_F(HotKeys, AfterAHundredAppliesTheExitRoutineLeavesNoAtom) {
+    Start(StandardCodes());
+    const auto ids = HotKeyIds;
+    for (int i = 0; i < 100; ++i) form().OptionsButtonOkClick();
+    EXPECT_EQ(HotKeyIds, ids);
+    for (int row = 0; row < kHotKeyRowCount; ++row) EXPECT_TRUE(Taken(kStandard[row].code)) << row;
+
+    form().FileExitItem1Click();
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), 0) << row;
+        EXPECT_FALSE(Taken(kStandard[row].code)) << row;
+    }
+    EXPECT_EQ(HotKeyIds, ids);  // identifiers are kept after the release
+}
+
+TEST_F(HotKeys, TheExitRoutineRunTwiceDeletesNoReferenceItDoesNotHold) {
+    // Someone else holds one reference of each name; it must survive the program.
+    for (const auto& row : kHotKeyRows) ASSERT_NE(GlobalAddAtomW(row.atomName), 0);
+    Start(StandardCodes());
+    form().OptionsButtonOkClick();
+    form().OptionsButtonOkClick();
+
+    form().FileExitItem1Click();
+    form().FileExitItem1Click();
+    DestroyWindow(form().Handle);  // FormDestroy runs it a third time
+    for (const auto& row : kHotKeyRows) {
+        const ATOM atom = GlobalFindAtomW(row.atomName);
+        EXPECT_NE(atom, 0) << Narrow(row.atomName);
+        GlobalDeleteAtom(atom);
+        EXPECT_EQ(GlobalFindAtomW(row.atomName), 0) << Narrow(row.atomName);
+    }
+}
+
+TEST_F(HotKeys, EditingAFieldSuspendsTheHotKeysUntilTheFocusLeavesTheFields) {
+    Start(StandardCodes());
+    form().ShowOptionsWindow();
+    SetFocus(form().HotKeyReboot.Handle);
+    Keyboard::Settle();
+    ASSERT_EQ(GetFocus(), form().HotKeyReboot.Handle);
+
+    // Another row's combination and the restart combination itself go into the field.
+    // (Had a hot key taken them, the field would never show them.)
+    TForm1& f = form();
+    ASSERT_TRUE(keyboard.Type(KeysOf({0}), [&] { return f.HotKeyReboot.HotKey() == kStandard[0].code; }));
+    ASSERT_TRUE(keyboard.Type(KeysOf({3}), [&] { return f.HotKeyReboot.HotKey() == kStandard[3].code; }));
+    EXPECT_EQ(TakeEvents(), Events{});
+
+    // On to the next field: nothing comes back in between.
+    registeredIds.clear();
+    {
+        SeamSwap<decltype(seams::HotKeys.Register)> spy(seams::HotKeys.Register, SpyRegisterHotKey);
+        SetFocus(form().HotKeyShutdown.Handle);
+        Keyboard::Settle();
+        EXPECT_TRUE(registeredIds.empty());
+        for (const auto& c : kStandard) EXPECT_FALSE(Taken(c.code)) << c.code;
+        ASSERT_TRUE(keyboard.Type(KeysOf({3}), [&] { return f.HotKeyShutdown.HotKey() == kStandard[3].code; }));
+        EXPECT_EQ(TakeEvents(), Events{});
+
+        // Leaving the fields brings back the combinations last applied, not what the fields show.
+        SetFocus(form().OptionsButtonOk.Handle);
+        Keyboard::Settle();
+        EXPECT_EQ(registeredIds, std::vector<UINT>(HotKeyIds.begin(), HotKeyIds.end()));
+    }
+    for (const auto& c : kStandard) EXPECT_TRUE(Taken(c.code)) << c.code;
+    ASSERT_TRUE(keyboard.Press(KeysOf({0, 3})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "mixer close", "tray delete", "exit 6 reason 0"}));
+}
+
+TEST_F(HotKeys, HidingTheWindowFromAFieldBringsTheHotKeysBack) {
+    Start(StandardCodes());
+    form().ShowOptionsWindow();
+    SetFocus(form().HotKeyVolumeUp.Handle);
+    PumpMessages();
+    EXPECT_FALSE(Taken(kStandard[0].code));
+
+    form().OptionsButtonCancelClick();
+    PumpMessages();
+    for (const auto& c : kStandard) EXPECT_TRUE(Taken(c.code)) << c.code;
+}
+
+TEST_F(HotKeys, ApplyWhileAFieldIsFocusedWaitsForTheFocusToLeave) {
+    Start(StandardCodes());
+    form().ShowOptionsWindow();
+    SetFocus(form().HotKeyVolumeUp.Handle);
+    PumpMessages();
+    form().HotKeyVolumeUp.SetHotKey(0xC021);
+    form().RegisterHotKeys();  // Apply's registration, with the focus still in the field
+    EXPECT_FALSE(Taken(0xC021));
+
+    SetFocus(form().OptionsButtonCancel.Handle);
+    PumpMessages();
+    EXPECT_TRUE(Taken(0xC021));
+    EXPECT_FALSE(Taken(kStandard[0].code));
+}
+
+TEST_F(HotKeys, TheExitRoutineDuringAnEditLeavesNothingToComeBack) {
+    Start(StandardCodes());
+    form().ShowOptionsWindow();
+    SetFocus(form().HotKeyVolumeUp.Handle);
+    PumpMessages();
+    form().FileExitItem1Click();
+    SetFocus(form().OptionsButtonOk.Handle);
+    PumpMessages();
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        EXPECT_FALSE(Taken(kStandard[row].code)) << row;
+        EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), 0) << row;
+    }
+}
+
+TEST_F(HotKeys, TheTrackKeysSendExactlyThePlayersCommands) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+    Post(5);
+    Post(6);
+    EXPECT_EQ(TakeEvents(), (Events{"player 40048 0", "player 40044 0"}));
+}
+
+struct PlayerCalls {
+    std::vector<std::wstring> lookups;
+    std::vector<HWND> sentTo;
+    UINT flags = 0, timeout = 0;
+};
+PlayerCalls playerCalls;
+
+HWND WINAPI SpyFindWindow(LPCWSTR className, LPCWSTR title) {
+    playerCalls.lookups.push_back(std::wstring(className ? className : L"<null>") + L"|" +
+                                  (title ? title : L"<null>"));
+    return FindWindowW(className, title);
+}
+
+LRESULT WINAPI SpySend(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                       PDWORD_PTR result) {
+    playerCalls.sentTo.push_back(window);
+    playerCalls.flags = flags;
+    playerCalls.timeout = timeout;
+    return SendMessageTimeoutW(window, msg, wParam, lParam, flags, timeout, result);
+}
+
+TEST_F(HotKeys, EveryHotKeyLooksForThePlayerFirstAndWithoutOneNothingIsSent) {
+    playerCalls = {};
+    SeamSwap<decltype(seams::Player.FindWindow)> find(seams::Player.FindWindow, SpyFindWindow);
+    SeamSwap<decltype(seams::Player.SendMessageTimeout)> send(seams::Player.SendMessageTimeout, SpySend);
+    Start(StandardCodes());
+    for (int row : {0, 5, 6}) Post(row);
+    EXPECT_EQ(playerCalls.lookups, (std::vector<std::wstring>(3, L"Winamp v1.x|<null>")));
+    EXPECT_TRUE(playerCalls.sentTo.empty());
+    EXPECT_EQ(TakeEvents(), Events{"volume 30655"});
+}
+
+TEST_F(HotKeys, AHungPlayerDoesNotHoldTheProgramBeyondTheBound) {
+    playerCalls = {};
+    SeamSwap<decltype(seams::Player.SendMessageTimeout)> send(seams::Player.SendMessageTimeout, SpySend);
+    PlayerWindow player(PlayerWindow::Mode::Hangs);
+    Start(StandardCodes());
+    form().WMHotKey(HotKeyIds[5]);
+    // Back here while the player still sits blocked: the send gave up on it.
+    EXPECT_TRUE(player.StillBlocked());
+    ASSERT_EQ(playerCalls.sentTo, std::vector<HWND>{player.Handle()});
+    EXPECT_TRUE(playerCalls.flags & SMTO_ABORTIFHUNG);
+    EXPECT_GT(playerCalls.timeout, 0u);
+    EXPECT_LE(playerCalls.timeout, 10000u);
+    // The program goes on handling its keys.
+    Post(0);
+    EXPECT_EQ(TakeEvents(), Events{"volume 30655"});
+}
+
+TEST_F(HotKeys, RestartAndShutDownKeysTearDownFirstAndStayResidentWhenRefused) {
+    const struct {
+        int row;
+        const char* exit;
+    } cases[] = {{3, "exit 6 reason 0"}, {4, "exit 5 reason 0"}};
+    Start(StandardCodes());
+    for (const auto& c : cases) {
+        Post(c.row);
+        EXPECT_EQ(TakeEvents(), (Events{"mixer close", "tray delete", c.exit})) << c.row;
+        EXPECT_FALSE(Application.Terminated()) << c.row;
+        EXPECT_TRUE(IsWindow(form().Handle)) << c.row;
+        for (int row = 0; row < kHotKeyRowCount; ++row) {
+            EXPECT_TRUE(Taken(kStandard[row].code)) << c.row << " " << row;
+            EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), HotKeyIds[row]) << c.row << " " << row;
+        }
+    }
+}
+
+TEST_F(HotKeys, AnIdentifierOfNoRowDoesNothing) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+    for (WPARAM id : {WPARAM{0}, WPARAM{1}, static_cast<WPARAM>(-1), static_cast<WPARAM>(-2)}) {
+        PostMessageW(form().Handle, WM_HOTKEY, id, 0);
+    }
+    PumpMessages();
+    EXPECT_EQ(TakeEvents(), Events{});
+}
+
+}  // namespace
+}  // namespace sonaro::testing
