@@ -1,13 +1,55 @@
-// Tray clicks and the tray menu. (being written)
+// Clicks on the tray icon and the tray menu with its items.
+#include "sound/master_volume.h"
 #include "ui/shellUnit.h"
+#include "ui/ui_rules.h"
 
 namespace sonaro {
 
-void TForm1::TrayIconMessage(LPARAM) {}
-void TForm1::PopupTrayMenu() {}
-void TForm1::N4Click() {}
-void TForm1::N3Click() {}
+namespace {
+
+// Shutdown and Reboot of the menu: the program ends whether or not the system then agrees
+// to the power request, so everything is let go before asking.
+void EndProgramThenPower(TForm1& form, void (TForm1::*powerAction)()) {
+    CloseMasterVolume();
+    form.RemoveTrayIcon();
+    form.FileExitItem1Click();  // only posts the end of the loop: the request below still runs
+    (form.*powerAction)();
+}
+
+}  // namespace
+
+void TForm1::TrayIconMessage(LPARAM mouseMessage) {
+    // Mode and action are read afresh at every message: an unapplied change already counts.
+    switch (DecideTrayClick(RadioGroup1.ItemIndex(), static_cast<uint32_t>(mouseMessage))) {
+    case TrayClick::RunAction:
+        // The four buttons exclude each other, so exactly one of these runs.
+        if (RadioButtonOptions.Checked()) RestoreItemClick();
+        if (RadioButtonSurMix.Checked()) RunSurroundMixer();
+        if (RadioButtonWinVolContr.Checked()) RunWindowsMixerApplet();
+        if (RadioButtonKXMixer.Checked()) RunKXMixer();
+        break;
+    case TrayClick::OpenMenu:
+        PopupTrayMenu();
+        break;
+    case TrayClick::Nothing:
+        break;
+    }
+}
+
+void TForm1::PopupTrayMenu() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // Without the foreground the menu would not close when the user clicks elsewhere.
+    SetForegroundWindow(Handle);
+    // The chosen item arrives as WM_COMMAND once the menu has closed.
+    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle, nullptr);
+    // Without a message after it, the next menu from the tray may not dismiss when the user
+    // clicks elsewhere.
+    PostMessageW(Handle, WM_NULL, 0, 0);
+}
+
+void TForm1::N4Click() { EndProgramThenPower(*this, &TForm1::ShutdownComputer); }
+void TForm1::N3Click() { EndProgramThenPower(*this, &TForm1::RebootComputer); }
 void TForm1::N6Click() { ToggleMuteCommand(); }
-void TForm1::AboutItem1Click() {}
 
 }  // namespace sonaro
