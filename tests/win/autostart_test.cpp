@@ -72,11 +72,13 @@ TEST_F(StartWithWindows, EveryApplyWritesOrDeletesTheMachineWideValue) {
 }
 
 TEST_F(StartWithWindows, WithoutRightsToTheMachineKeyTheUsersKeyIsUsed) {
-    SeamSwap denied(seams::Registry.OpenKeyEx,
-                    +[](HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result) -> LSTATUS {
-                        if (root == HKEY_LOCAL_MACHINE && (access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-                        return RegOpenKeyExW(root, subKey, options, access, result);
-                    });
+    struct Denied {
+        static LSTATUS WINAPI Open(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+            if (root == HKEY_LOCAL_MACHINE && (access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+            return RegOpenKeyExW(root, subKey, options, access, result);
+        }
+    };
+    SeamSwap denied(seams::Registry.OpenKeyEx, &Denied::Open);
     form().CheckBox4.SetChecked(true);
     Apply();
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), L"<absent>");
@@ -103,8 +105,10 @@ TEST_F(StartWithWindows, RemovalDeletesTheValueFromBothKeys) {
 }
 
 TEST_F(StartWithWindows, AFailingRegistryNeverRaises) {
-    SeamSwap failing(seams::Registry.SetValueEx,
-                     +[](HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) -> LSTATUS { return ERROR_ACCESS_DENIED; });
+    struct Failing {
+        static LSTATUS WINAPI Set(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
+    };
+    SeamSwap failing(seams::Registry.SetValueEx, &Failing::Set);
     EXPECT_NO_THROW(SetAutoStart(L"Volume", false));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), L"<absent>");
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), L"<absent>");

@@ -20,21 +20,23 @@ std::wstring ClassName(HWND hwnd) {
     return name;
 }
 
+struct WindowSearch {
+    DWORD pid;
+    std::vector<HWND>* out;
+};
+
+BOOL CALLBACK CollectWindowOfProcess(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == search->pid) search->out->push_back(hwnd);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindows(DWORD pid) {
     std::vector<HWND> found;
-    struct Search {
-        DWORD pid;
-        std::vector<HWND>* out;
-    } search{pid, &found};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            if (owner == s->pid) s->out->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{pid, &found};
+    EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&search));
     return found;
 }
 

@@ -17,6 +17,8 @@ constexpr UINT idMenuMute = 203;  // the tray menu's Mute item
 
 class Sonaro : public ::testing::Test {
 protected:
+    void SetUp() override { ForgetLeftoverHotKeyAtoms(); }
+    void TearDown() override { ForgetLeftoverHotKeyAtoms(); }
     SonaroInstall install;
 };
 
@@ -169,6 +171,7 @@ TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
 class SonaroWithoutMixer : public Sonaro {
 protected:
     void SetUp() override {
+        Sonaro::SetUp();
         wchar_t flag[8];
         if (GetEnvironmentVariableW(L"SONARO_WITHOUT_MIXER", flag, 8) == 0) {
             GTEST_SKIP() << "runs in the test without a sound server";

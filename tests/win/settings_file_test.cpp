@@ -210,19 +210,25 @@ TEST_F(SettingsFile, AnExistingFileIsUpdatedInPlace) {
     EXPECT_NE(text.find("Startup=0\r\n[HotKeys]"), std::string::npos) << text;  // added at the end of its section
 }
 
-TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
-    static int writesLeft;
-    writesLeft = 3;
-    SeamSwap profile(seams::Profile.WriteString, +[](LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) -> BOOL {
+// A settings file whose fourth write fails, and a registry that counts its openings.
+struct FailingWrites {
+    static inline int writesLeft = 3;
+    static inline int autoStartCalls = 0;
+    static BOOL WINAPI Write(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
         if (key && writesLeft-- <= 0) return FALSE;
         return WritePrivateProfileStringW(section, key, value, file);
-    });
-    static int autoStartCalls;
-    autoStartCalls = 0;
-    SeamSwap registry(seams::Registry.OpenKeyEx, +[](HKEY, LPCWSTR, DWORD, REGSAM, PHKEY) -> LSTATUS {
+    }
+    static LSTATUS WINAPI Open(HKEY, LPCWSTR, DWORD, REGSAM, PHKEY) {
         ++autoStartCalls;
         return ERROR_ACCESS_DENIED;
-    });
+    }
+};
+
+TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
+    FailingWrites::writesLeft = 3;
+    FailingWrites::autoStartCalls = 0;
+    SeamSwap profile(seams::Profile.WriteString, &FailingWrites::Write);
+    SeamSwap registry(seams::Registry.OpenKeyEx, &FailingWrites::Open);
     form().HotKeyVolumeUp.SetHotKey(0xC026);
     form().ShowOptionsWindow();
     Click(form().OptionsButtonOk);  // Apply, through the window: the error box shows
@@ -233,7 +239,7 @@ TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
     EXPECT_EQ(MessageBoxRecorder::Boxes[0].flags & (MB_ICONMASK | MB_TYPEMASK), UINT(MB_ICONERROR | MB_OK));
     const std::string text = Narrow(ReadWholeFile(settingsPath));
     EXPECT_EQ(text, "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=0\r\nHotKeyVolumeMute=0\r\n");
-    EXPECT_EQ(autoStartCalls, 0);  // the registry step did not run
+    EXPECT_EQ(FailingWrites::autoStartCalls, 0);  // the registry step did not run
     EXPECT_TRUE(IsWindowVisible(form().Handle));  // the window stays open
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "hotkeys/hotkey_code.h"
 #include "sound/master_volume.h"
 #include "ui/shellUnit2.h"
 
@@ -61,12 +62,31 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
+namespace {
+
+int WINAPI RecordMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
+    MessageBoxRecorder::Boxes.push_back({text ? text : L"", caption ? caption : L"", flags});
+    return IDOK;
+}
+
+BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data) {
+    TrayRecorder::Calls.push_back({operation, data->uID, data->uFlags, data->uCallbackMessage, data->hWnd,
+                                   data->hIcon, operation == NIM_DELETE ? std::wstring() : std::wstring(data->szTip),
+                                   data->cbSize});
+    return TrayRecorder::Answer ? TrayRecorder::Answer(operation) : TRUE;
+}
+
+}  // namespace
+
+void ForgetLeftoverHotKeyAtoms() {
+    for (const auto& row : kHotKeyRows) {
+        for (int i = 0; i < 1000 && GlobalFindAtomW(row.atomName); ++i) GlobalDeleteAtom(GlobalFindAtomW(row.atomName));
+    }
+}
+
 MessageBoxRecorder::MessageBoxRecorder() : saved_(seams::Dialogs.MessageBox) {
     Boxes.clear();
-    seams::Dialogs.MessageBox = [](HWND, LPCWSTR text, LPCWSTR caption, UINT flags) -> int {
-        Boxes.push_back({text ? text : L"", caption ? caption : L"", flags});
-        return IDOK;
-    };
+    seams::Dialogs.MessageBox = RecordMessageBox;
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() { seams::Dialogs.MessageBox = saved_; }
@@ -74,11 +94,7 @@ MessageBoxRecorder::~MessageBoxRecorder() { seams::Dialogs.MessageBox = saved_; 
 TrayRecorder::TrayRecorder() : saved_(seams::Tray.NotifyIcon) {
     Calls.clear();
     Answer = nullptr;
-    seams::Tray.NotifyIcon = [](DWORD operation, PNOTIFYICONDATAW data) -> BOOL {
-        Calls.push_back({operation, data->uID, data->uFlags, data->uCallbackMessage, data->hWnd, data->hIcon,
-                         operation == NIM_DELETE ? std::wstring() : std::wstring(data->szTip), data->cbSize});
-        return Answer ? Answer(operation) : TRUE;
-    };
+    seams::Tray.NotifyIcon = RecordTrayCall;
 }
 
 TrayRecorder::~TrayRecorder() { seams::Tray.NotifyIcon = saved_; }

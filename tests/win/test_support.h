@@ -25,6 +25,10 @@ std::wstring ReadWholeFile(const std::wstring& path);
 void WriteWholeFile(const std::wstring& path, const std::string& bytes);
 std::string Narrow(const std::wstring& text);
 
+// Global atoms outlive the process that added them: a copy of the program killed by an
+// earlier test leaves the hot key rows' names behind, which would mislead the next test.
+void ForgetLeftoverHotKeyAtoms();
+
 // Replaces one seam member for the life of the object.
 template <typename T>
 class SeamSwap {
