@@ -1,12 +1,27 @@
 #include "sound/volume_backends.h"
 
+#include "sound/endpoint_volume.h"
 #include "sound/master_volume.h"
 #include "sound/winmm_mixer.h"
 
 namespace sonaro {
 
-void SelectMasterVolumeBackend(HWND notifyWindow) { UseMasterVolumeBackend(MakeWinmmMixerBackend(notifyWindow)); }
+// Since Vista the winmm mixer reaches only the program's own audio session, so the endpoint
+// volume comes first; the mixer remains for systems without Core Audio and for those whose
+// endpoint refuses volume writes (Wine answers E_NOTIMPL).
+void SelectMasterVolumeBackend(HWND notifyWindow) {
+    if (auto endpoint = MakeEndpointVolumeBackend(notifyWindow)) {
+        UseMasterVolumeBackend(std::move(endpoint));
+    } else {
+        UseMasterVolumeBackend(MakeWinmmMixerBackend(notifyWindow));
+    }
+}
 
-void MasterVolumeDeviceChanged() {}
+void MasterVolumeDeviceChanged() {
+    EndpointVolumeBackend* endpoint = EndpointVolumeBackend::InUse();
+    if (!endpoint) return;
+    endpoint->FollowDefaultDevice();
+    ReadMasterVolume();
+}
 
 }  // namespace sonaro

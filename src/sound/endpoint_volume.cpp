@@ -1,0 +1,189 @@
+#include "sound/endpoint_volume.h"
+
+#include <mmsystem.h>
+
+#include <cstring>
+
+#include "sound/volume_math.h"
+#include "ui/shellUnit.h"
+
+// The interface and class identifiers come from the headers' __uuidof declarations:
+// mingw-w64's libuuid has none of the Core Audio ones.
+
+namespace sonaro {
+
+namespace {
+
+// Marks the program's own writes. Their change notifications are not read back: an endpoint
+// may round a level it was given, and CurrentVolume keeps the value the program set.
+constexpr GUID kOwnWrites = {0x1fc515d2, 0x70e6, 0x4f06, {0x87, 0x5f, 0x37, 0x9f, 0xa4, 0x4f, 0x21, 0x15}};
+
+constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490);           // no default device
+constexpr HRESULT kDeviceInvalidated = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED
+
+// The endpoint backend alive now, if any. Only one is in use at a time.
+EndpointVolumeBackend* Existing = nullptr;
+
+// The multimedia error number that best tells what went wrong, for the mute error's text.
+uint32_t MultimediaError(HRESULT hr) noexcept {
+    if (SUCCEEDED(hr)) return MMSYSERR_NOERROR;
+    if (hr == kNotFound || hr == kDeviceInvalidated) return MMSYSERR_BADDEVICEID;
+    if (hr == E_NOTIMPL) return MMSYSERR_NOTSUPPORTED;
+    return MMSYSERR_ERROR;
+}
+
+HRESULT DefaultEndpointVolume(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndpointVolume>& volume) noexcept {
+    if (!enumerator) return kNotFound;
+    ComPtr<IMMDevice> device;
+    HRESULT hr = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, device.put());
+    if (SUCCEEDED(hr)) hr = device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr, volume.put_void());
+    return hr;
+}
+
+bool SameGuid(const GUID& a, const GUID& b) noexcept { return memcmp(&a, &b, sizeof a) == 0; }
+
+HRESULT QueryCallback(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept {
+    if (!object) return E_POINTER;
+    *object = SameGuid(iid, own) || SameGuid(iid, __uuidof(IUnknown)) ? callback : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+}
+
+void Post(HWND window, UINT message) noexcept { PostMessageW(window, message, 0, 0); }
+
+}  // namespace
+
+HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept {
+    return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                            reinterpret_cast<void**>(enumerator));
+}
+
+HRESULT VolumeNotifier::QueryInterface(REFIID iid, void** object) noexcept {
+    return QueryCallback(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
+}
+
+ULONG VolumeNotifier::AddRef() noexcept { return 1; }
+ULONG VolumeNotifier::Release() noexcept { return 1; }
+
+HRESULT VolumeNotifier::OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept {
+    if (!data || !SameGuid(data->guidEventContext, kOwnWrites)) Post(window_, WM_ENDPOINTVOLUMECHANGE);
+    return S_OK;
+}
+
+HRESULT DeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
+    return QueryCallback(this, __uuidof(IMMNotificationClient), iid, object);
+}
+
+ULONG DeviceNotifier::AddRef() noexcept { return 1; }
+ULONG DeviceNotifier::Release() noexcept { return 1; }
+HRESULT DeviceNotifier::OnDeviceAdded(LPCWSTR) noexcept { return S_OK; }
+HRESULT DeviceNotifier::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) noexcept { return S_OK; }
+
+HRESULT DeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) noexcept {
+    if (flow == eRender && role == eConsole) Post(window_, WM_ENDPOINTDEVICECHANGE);
+    return S_OK;
+}
+
+// Which device went away is not compared here: the device in use belongs to the other
+// thread. The main window re-attaches to the default device, the same one if it stayed.
+HRESULT DeviceNotifier::OnDeviceStateChanged(LPCWSTR, DWORD state) noexcept {
+    if (state != DEVICE_STATE_ACTIVE) Post(window_, WM_ENDPOINTDEVICECHANGE);
+    return S_OK;
+}
+
+HRESULT DeviceNotifier::OnDeviceRemoved(LPCWSTR) noexcept {
+    Post(window_, WM_ENDPOINTDEVICECHANGE);
+    return S_OK;
+}
+
+EndpointVolumeBackend::EndpointVolumeBackend(HWND notifyWindow) noexcept
+    : volumeNotifier_(notifyWindow), deviceNotifier_(notifyWindow) {
+    Existing = this;
+}
+
+EndpointVolumeBackend::~EndpointVolumeBackend() {
+    Close();
+    if (Existing == this) Existing = nullptr;
+}
+
+EndpointVolumeBackend* EndpointVolumeBackend::InUse() noexcept {
+    // A live object at the active backend's address is the active backend.
+    return Existing && ActiveMasterVolumeBackend() == Existing ? Existing : nullptr;
+}
+
+IMMDeviceEnumerator* EndpointVolumeBackend::Enumerator() noexcept {
+    if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+    return enumerator_.get();
+}
+
+void EndpointVolumeBackend::Open() noexcept {
+    if (open_ || !Enumerator()) return;
+    open_ = true;
+    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    FollowDefaultDevice();
+}
+
+void EndpointVolumeBackend::FollowDefaultDevice() noexcept {
+    if (!open_) return;
+    Detach();
+    // Without an output device volume_ stays null: steps then move only CurrentVolume.
+    if (SUCCEEDED(DefaultEndpointVolume(enumerator_.get(), volume_))) {
+        volume_->RegisterControlChangeNotify(&volumeNotifier_);
+    } else {
+        volume_.reset();
+    }
+}
+
+void EndpointVolumeBackend::Detach() noexcept {
+    if (!volume_) return;
+    volume_->UnregisterControlChangeNotify(&volumeNotifier_);
+    volume_.reset();
+}
+
+uint32_t EndpointVolumeBackend::ReadVolume() noexcept {
+    float level;
+    if (volume_ && SUCCEEDED(volume_->GetMasterVolumeLevelScalar(&level))) value_ = ScalarToVolume(level);
+    return value_;
+}
+
+uint32_t EndpointVolumeBackend::WriteVolume(uint32_t volume) noexcept {
+    value_ = volume;
+    if (!volume_) return MMSYSERR_BADDEVICEID;
+    return volume_->SetMasterVolumeLevelScalar(VolumeToScalar(volume), &kOwnWrites);
+}
+
+uint32_t EndpointVolumeBackend::WriteMute(bool muted) noexcept {
+    // Like the mixer's mute switch, the mute of the default device is looked up for every
+    // write, so it still works after Close and reaches a device that has just appeared.
+    ComPtr<IAudioEndpointVolume> volume;
+    HRESULT hr = DefaultEndpointVolume(Enumerator(), volume);
+    if (SUCCEEDED(hr)) hr = volume->SetMute(muted, &kOwnWrites);
+    return MultimediaError(hr);
+}
+
+void EndpointVolumeBackend::Close() noexcept {
+    // The callbacks go before the objects they are registered with. Then nothing is held, so
+    // a second Close finds nothing to do.
+    Detach();
+    if (open_) enumerator_->UnregisterEndpointNotificationCallback(&deviceNotifier_);
+    open_ = false;
+    enumerator_.reset();
+}
+
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow) noexcept {
+    auto backend = std::make_unique<EndpointVolumeBackend>(notifyWindow);
+    ComPtr<IAudioEndpointVolume> volume;
+    const HRESULT found = DefaultEndpointVolume(backend->Enumerator(), volume);
+    // Core Audio without any output device yet: only this backend will find the device that
+    // is plugged in later; until then it behaves as a system without a mixer.
+    if (found == kNotFound && backend->Enumerator()) return backend;
+    // Core Audio is there and the default endpoint takes a volume write: the value just read
+    // is written back.
+    float level;
+    if (FAILED(found) || FAILED(volume->GetMasterVolumeLevelScalar(&level)) ||
+        FAILED(volume->SetMasterVolumeLevelScalar(level, &kOwnWrites))) {
+        backend.reset();
+    }
+    return backend;
+}
+
+}  // namespace sonaro

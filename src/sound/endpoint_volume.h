@@ -1,0 +1,101 @@
+#pragma once
+// The master volume through the Windows Core Audio API: the endpoint volume of the default
+// output device for the console role. Since Vista the winmm mixer only reaches the program's
+// own audio session, so this is the backend that moves what the user hears.
+#include <windows.h>
+#include <mmdeviceapi.h>
+#include <endpointvolume.h>
+
+#include <memory>
+
+#include "sound/master_volume.h"
+#include "sys/com_ptr.h"
+
+// Everything here is noexcept: COM calls raise no C++ exceptions, and saying so spares the
+// program an unwinding cleanup around every interface pointer.
+
+namespace sonaro {
+
+// Creates the system's device enumerator (CoCreateInstance in this thread's apartment).
+HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept;
+
+namespace seams {
+struct EndpointCalls {
+    // Wine's own endpoint volume cannot be set, so tests put their own enumerator here.
+    decltype(&CreateSystemDeviceEnumerator) CreateDeviceEnumerator = CreateSystemDeviceEnumerator;
+};
+inline EndpointCalls Endpoint;
+}  // namespace seams
+
+// The endpoint's callbacks arrive on system worker threads. They only post a message to the
+// main window, which does the work on the user-interface thread, so they touch none of the
+// program's state. They live inside their backend, which unregisters them before it goes:
+// their reference count has nothing to decide and is not kept.
+class VolumeNotifier final : public IAudioEndpointVolumeCallback {
+public:
+    explicit VolumeNotifier(HWND window) : window_(window) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
+    // Posts WM_ENDPOINTVOLUMECHANGE, except for the program's own writes.
+    HRESULT STDMETHODCALLTYPE OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept override;
+
+private:
+    const HWND window_;
+};
+
+class DeviceNotifier final : public IMMNotificationClient {
+public:
+    explicit DeviceNotifier(HWND window) : window_(window) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
+    // These post WM_ENDPOINTDEVICECHANGE when the default output device may have changed.
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR id) noexcept override;
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR id, DWORD state) noexcept override;
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR id) noexcept override;
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR id) noexcept override;
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR id, const PROPERTYKEY key) noexcept override;
+
+private:
+    const HWND window_;
+};
+
+class EndpointVolumeBackend final : public MasterVolumeBackend {
+public:
+    explicit EndpointVolumeBackend(HWND notifyWindow) noexcept;
+    ~EndpointVolumeBackend() override;
+
+    void Open() noexcept override;
+    uint32_t ReadVolume() noexcept override;
+    // Returns the endpoint's HRESULT, or 2 (bad device id) without a device.
+    uint32_t WriteVolume(uint32_t volume) noexcept override;
+    uint32_t WriteMute(bool muted) noexcept override;
+    void Close() noexcept override;
+
+    // Leaves the device in use for the current default output device (there may be none).
+    // Does nothing before Open and after Close.
+    void FollowDefaultDevice() noexcept;
+
+    // The endpoint backend if it is the one the master volume operations use, else null.
+    static EndpointVolumeBackend* InUse() noexcept;
+
+    // The device enumerator, created on first use (null if the system has no Core Audio).
+    IMMDeviceEnumerator* Enumerator() noexcept;
+
+private:
+    void Detach() noexcept;
+
+    VolumeNotifier volumeNotifier_;
+    DeviceNotifier deviceNotifier_;
+    ComPtr<IMMDeviceEnumerator> enumerator_;
+    ComPtr<IAudioEndpointVolume> volume_;  // null while there is no output device
+    bool open_ = false;                    // from Open to Close: notifications registered
+    // The value the last read or write left; reads without a device return it unchanged.
+    uint32_t value_ = 0;
+};
+
+// The endpoint backend if the system's endpoint accepts volume writes, else null.
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow) noexcept;
+
+}  // namespace sonaro

@@ -1,0 +1,685 @@
+// The master volume through the Core Audio endpoint of the default output device. Wine's own
+// endpoint cannot be set (E_NOTIMPL) and never calls back, so these tests give the backend a
+// test-side audio system through the enumerator seam; the selection test at the end also
+// asks the real (Wine) system.
+#include <windows.h>
+#include <mmdeviceapi.h>
+#include <endpointvolume.h>
+#include <objbase.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program_error.h"
+#include "sound/endpoint_volume.h"
+#include "sound/master_volume.h"
+#include "sound/volume_backends.h"
+#include "sound/volume_math.h"
+#include "sound/winmm_mixer.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490);           // E_NOTFOUND
+constexpr HRESULT kDeviceInvalidated = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED
+
+bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The fakes live in the test; their count is of the references others hold, so a count back
+// at zero means whoever took a reference gave it back.
+template <typename Interface>
+class FakeComObject : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (SameGuid(iid, __uuidof(IUnknown)) || SameGuid(iid, __uuidof(Interface))) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&held)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&held);
+        if (left == 0) OnLastRelease();
+        return static_cast<ULONG>(left);
+    }
+    virtual void OnLastRelease() {}
+
+    LONG held = 0;
+};
+
+class FakeEndpointVolume final : public FakeComObject<IAudioEndpointVolume> {
+public:
+    float level = 0.5f;
+    HRESULT writeAnswer = S_OK;
+    HRESULT muteAnswer = S_OK;
+    std::vector<float> writes;
+    GUID lastWriteContext{};
+    std::vector<BOOL> muteWrites;
+    GUID lastMuteContext{};
+    int muteReads = 0;
+    DWORD readingThread = 0;
+    IAudioEndpointVolumeCallback* callback = nullptr;
+    int registrations = 0, unregistrations = 0;
+    bool releasedWhileRegistered = false;
+
+    void OnLastRelease() override {
+        if (callback) releasedWhileRegistered = true;
+    }
+
+    HRESULT STDMETHODCALLTYPE RegisterControlChangeNotify(IAudioEndpointVolumeCallback* notify) override {
+        if (!notify || callback) return E_INVALIDARG;
+        notify->AddRef();
+        callback = notify;
+        ++registrations;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UnregisterControlChangeNotify(IAudioEndpointVolumeCallback* notify) override {
+        if (!notify || notify != callback) return E_INVALIDARG;
+        callback = nullptr;
+        notify->Release();
+        ++unregistrations;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetMasterVolumeLevelScalar(float value, LPCGUID context) override {
+        if (FAILED(writeAnswer)) return writeAnswer;
+        level = value;
+        writes.push_back(value);
+        lastWriteContext = context ? *context : GUID{};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetMasterVolumeLevelScalar(float* value) override {
+        readingThread = GetCurrentThreadId();
+        *value = level;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetMute(BOOL mute, LPCGUID context) override {
+        muteWrites.push_back(mute);
+        lastMuteContext = context ? *context : GUID{};
+        return muteAnswer;
+    }
+    HRESULT STDMETHODCALLTYPE GetMute(BOOL*) override {
+        ++muteReads;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetChannelCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetMasterVolumeLevel(float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMasterVolumeLevel(float*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetChannelVolumeLevel(UINT, float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetChannelVolumeLevelScalar(UINT, float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetChannelVolumeLevel(UINT, float*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetChannelVolumeLevelScalar(UINT, float*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVolumeStepInfo(UINT*, UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE VolumeStepUp(LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE VolumeStepDown(LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryHardwareSupport(DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVolumeRange(float*, float*, float*) override { return E_NOTIMPL; }
+};
+
+class FakeDevice final : public FakeComObject<IMMDevice> {
+public:
+    explicit FakeDevice(std::wstring deviceId) : id(std::move(deviceId)) {}
+    std::wstring id;
+    FakeEndpointVolume volume;
+
+    HRESULT STDMETHODCALLTYPE Activate(REFIID iid, DWORD, PROPVARIANT*, void** object) override {
+        if (!SameGuid(iid, __uuidof(IAudioEndpointVolume))) return E_NOINTERFACE;
+        volume.AddRef();
+        *object = static_cast<IAudioEndpointVolume*>(&volume);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetId(LPWSTR* out) override {
+        const size_t bytes = (id.size() + 1) * sizeof(wchar_t);
+        *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+        std::memcpy(*out, id.c_str(), bytes);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override {
+        *state = DEVICE_STATE_ACTIVE;
+        return S_OK;
+    }
+};
+
+class FakeEnumerator final : public FakeComObject<IMMDeviceEnumerator> {
+public:
+    FakeDevice* defaultDevice = nullptr;  // null: no output device at all
+    IMMNotificationClient* client = nullptr;
+    int unregistrations = 0;
+    bool releasedWhileRegistered = false;
+    std::vector<std::pair<EDataFlow, ERole>> defaultsAsked;
+
+    void OnLastRelease() override {
+        if (client) releasedWhileRegistered = true;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role, IMMDevice** device) override {
+        defaultsAsked.emplace_back(flow, role);
+        *device = nullptr;
+        if (flow != eRender || !defaultDevice) return kNotFound;
+        defaultDevice->AddRef();
+        *device = defaultDevice;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient* notify) override {
+        if (!notify || client) return E_INVALIDARG;
+        notify->AddRef();
+        client = notify;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UnregisterEndpointNotificationCallback(IMMNotificationClient* notify) override {
+        if (!notify || notify != client) return E_INVALIDARG;
+        client = nullptr;
+        notify->Release();
+        ++unregistrations;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
+};
+
+// The system the backend sees: two output devices, the speakers being the default one.
+struct FakeAudioSystem {
+    FakeEnumerator enumerator;
+    FakeDevice speakers{L"{0.0.0.00000000}.{speakers}"};
+    FakeDevice headphones{L"{0.0.0.00000000}.{headphones}"};
+    HRESULT createAnswer = S_OK;  // a failure stands for a system without Core Audio
+    int enumeratorsCreated = 0;
+
+    bool AllReleased() const {
+        return enumerator.held == 0 && speakers.held == 0 && speakers.volume.held == 0 && headphones.held == 0 &&
+               headphones.volume.held == 0;
+    }
+};
+
+FakeAudioSystem* Audio = nullptr;
+
+HRESULT CreateFakeEnumerator(IMMDeviceEnumerator** enumerator) noexcept {
+    *enumerator = nullptr;
+    if (FAILED(Audio->createAnswer)) return Audio->createAnswer;
+    ++Audio->enumeratorsCreated;
+    Audio->enumerator.AddRef();
+    *enumerator = &Audio->enumerator;
+    return S_OK;
+}
+
+// Runs what a system worker thread would do, on a thread of its own, and waits for it.
+template <typename F>
+void OnWorkerThread(F&& work) {
+    std::thread worker(std::forward<F>(work));
+    worker.join();
+}
+
+void NotifyVolumeChange(FakeEndpointVolume& volume, const GUID& context = GUID{}) {
+    ASSERT_NE(volume.callback, nullptr) << "no volume callback registered";
+    AUDIO_VOLUME_NOTIFICATION_DATA data{};
+    data.guidEventContext = context;
+    data.fMasterVolume = volume.level;
+    data.nChannels = 1;
+    OnWorkerThread([&] { volume.callback->OnNotify(&data); });
+}
+
+class EndpointVolume : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Audio = &audio;
+        audio.enumerator.defaultDevice = &audio.speakers;
+        audio.speakers.volume.level = VolumeToScalar(40000);
+        audio.headphones.volume.level = VolumeToScalar(20000);
+        CurrentVolume = 0;
+    }
+    void TearDown() override {
+        UseMasterVolumeBackend(nullptr);  // before the fake system goes
+        DiscardPosted();
+        MainWindowTest::TearDown();
+        Audio = nullptr;
+    }
+
+    // The backend as the program installs it, opened.
+    void OpenEndpoint() {
+        auto backend = MakeEndpointVolumeBackend(form().Handle);
+        ASSERT_NE(backend, nullptr) << "the fake endpoint accepts writes";
+        UseMasterVolumeBackend(std::move(backend));
+        OpenMasterVolume();
+    }
+
+    // Hands the main window what was posted to it with this message, as its message loop
+    // would; returns how many there were.
+    int DispatchPosted(UINT message) {
+        int count = 0;
+        MSG msg;
+        while (PeekMessageW(&msg, form().Handle, message, message, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+            ++count;
+        }
+        return count;
+    }
+    void DiscardPosted() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
+        }
+    }
+
+    FakeAudioSystem audio;
+    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
+                                                                              &CreateFakeEnumerator};
+};
+
+TEST_F(EndpointVolume, OpensTheDefaultRenderEndpointOfTheConsoleRoleAndReadsIt) {
+    OpenEndpoint();
+    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(MaxVolume, 65535u);
+    EXPECT_EQ(MinVolume, 0u);
+    ASSERT_FALSE(audio.enumerator.defaultsAsked.empty());
+    for (const auto& [flow, role] : audio.enumerator.defaultsAsked) {
+        EXPECT_EQ(flow, eRender);
+        EXPECT_EQ(role, eConsole);
+    }
+    EXPECT_NE(audio.speakers.volume.callback, nullptr);
+    EXPECT_NE(audio.enumerator.client, nullptr);
+    EXPECT_EQ(audio.headphones.volume.held, 0);
+}
+
+TEST_F(EndpointVolume, MapsTheScaleExactlyToTheScalarAndBack) {
+    OpenEndpoint();
+    MasterVolumeBackend& backend = *ActiveMasterVolumeBackend();
+    for (const uint32_t volume : {0u, 655u, 32767u, 64880u, 65535u}) {
+        audio.speakers.volume.writes.clear();
+        backend.WriteVolume(volume);
+        ASSERT_EQ(audio.speakers.volume.writes.size(), 1u) << volume;
+        EXPECT_EQ(ScalarToVolume(audio.speakers.volume.writes[0]), volume) << "written " << volume;
+
+        audio.speakers.volume.level = VolumeToScalar(volume);
+        CurrentVolume = 12345;
+        ReadMasterVolume();
+        EXPECT_EQ(CurrentVolume, volume) << "read " << volume;
+    }
+    // The ends of the scale are the ends of the endpoint's range, exactly.
+    backend.WriteVolume(65535);
+    EXPECT_EQ(audio.speakers.volume.level, 1.0f);
+    backend.WriteVolume(0);
+    EXPECT_EQ(audio.speakers.volume.level, 0.0f);
+}
+
+TEST_F(EndpointVolume, StepsKeepTheirEdgeValuesThroughTheEndpoint) {
+    struct Case {
+        const char* what;
+        uint32_t from;
+        bool up;
+        std::vector<uint32_t> after;  // CurrentVolume after each step
+    };
+    const Case cases[] = {
+        {"up from 64225 reaches the top", 64225, true, {65535}},
+        {"up from 64224 stops below, then reaches the top", 64224, true, {64879, 65535}},
+        {"down from 1310 reaches 0", 1310, false, {0}},
+        {"down from 1311 stops above, then reaches 0", 1311, false, {656, 0}},
+    };
+    OpenEndpoint();
+    for (const Case& c : cases) {
+        CurrentVolume = c.from;
+        for (const uint32_t expected : c.after) {
+            if (c.up) {
+                VolumeStepUp();
+            } else {
+                VolumeStepDown();
+            }
+            EXPECT_EQ(CurrentVolume, expected) << c.what;
+            EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), expected) << c.what;
+            // What the endpoint now holds reads back as the same value.
+            ReadMasterVolume();
+            EXPECT_EQ(CurrentVolume, expected) << c.what << " (read back)";
+        }
+    }
+    EXPECT_EQ(audio.speakers.volume.level, 0.0f);
+}
+
+TEST_F(EndpointVolume, AChangeByAnotherProgramReachesTheWindowAsAPostedMessage) {
+    OpenEndpoint();
+    audio.speakers.volume.level = VolumeToScalar(20000);  // another program moves the volume
+
+    NotifyVolumeChange(audio.speakers.volume);
+    // The worker thread only posted: the volume is not read until the window handles it.
+    EXPECT_EQ(CurrentVolume, 40000u);
+
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 20000u);
+    EXPECT_EQ(audio.speakers.volume.readingThread, GetCurrentThreadId());
+}
+
+TEST_F(EndpointVolume, TheProgramsOwnWritesAreNotReadBack) {
+    OpenEndpoint();
+    CurrentVolume = 1311;
+    VolumeStepDown();
+    SetMasterMuteValue(true);
+    ASSERT_EQ(audio.speakers.volume.writes.back(), VolumeToScalar(656));
+    // An endpoint that rounds the level it was given must not move CurrentVolume.
+    audio.speakers.volume.level = VolumeToScalar(655);
+
+    NotifyVolumeChange(audio.speakers.volume, audio.speakers.volume.lastWriteContext);
+    NotifyVolumeChange(audio.speakers.volume, audio.speakers.volume.lastMuteContext);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 0);
+    EXPECT_EQ(CurrentVolume, 656u);
+
+    NotifyVolumeChange(audio.speakers.volume, GUID{});
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 655u);
+}
+
+TEST_F(EndpointVolume, FollowsANewDefaultOutputDevice) {
+    OpenEndpoint();
+    audio.enumerator.defaultDevice = &audio.headphones;
+    OnWorkerThread([&] { audio.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, audio.headphones.id.c_str()); });
+    EXPECT_EQ(CurrentVolume, 40000u);
+
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 20000u);
+    // The old device is let go, callback first; the new one is watched.
+    EXPECT_EQ(audio.speakers.volume.callback, nullptr);
+    EXPECT_FALSE(audio.speakers.volume.releasedWhileRegistered);
+    EXPECT_EQ(audio.speakers.volume.held, 0);
+    EXPECT_EQ(audio.speakers.held, 0);
+    EXPECT_NE(audio.headphones.volume.callback, nullptr);
+
+    VolumeStepUp();
+    EXPECT_EQ(ScalarToVolume(audio.headphones.volume.level), 20655u);
+    EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), 40000u);
+
+    audio.headphones.volume.level = VolumeToScalar(30000);
+    NotifyVolumeChange(audio.headphones.volume);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 30000u);
+}
+
+TEST_F(EndpointVolume, OnlyTheDefaultRenderDeviceOfTheConsoleRoleIsFollowed) {
+    const struct {
+        EDataFlow flow;
+        ERole role;
+        int posted;
+    } cases[] = {
+        {eRender, eConsole, 1},
+        {eRender, eMultimedia, 0},
+        {eRender, eCommunications, 0},
+        {eCapture, eConsole, 0},
+    };
+    OpenEndpoint();
+    for (const auto& c : cases) {
+        OnWorkerThread([&] { audio.enumerator.client->OnDefaultDeviceChanged(c.flow, c.role, L"{other}"); });
+        EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), c.posted) << "flow " << c.flow << " role " << c.role;
+    }
+}
+
+TEST_F(EndpointVolume, TheDeviceInUseGoingAwayMovesToTheNewDefault) {
+    const struct {
+        const char* what;
+        void (*report)(IMMNotificationClient*, LPCWSTR);
+    } cases[] = {
+        {"removed", [](IMMNotificationClient* c, LPCWSTR id) { c->OnDeviceRemoved(id); }},
+        {"unplugged", [](IMMNotificationClient* c, LPCWSTR id) { c->OnDeviceStateChanged(id, DEVICE_STATE_UNPLUGGED); }},
+        {"disabled", [](IMMNotificationClient* c, LPCWSTR id) { c->OnDeviceStateChanged(id, DEVICE_STATE_DISABLED); }},
+        {"not present", [](IMMNotificationClient* c, LPCWSTR id) { c->OnDeviceStateChanged(id, DEVICE_STATE_NOTPRESENT); }},
+    };
+    for (const auto& c : cases) {
+        audio.enumerator.defaultDevice = &audio.speakers;
+        OpenEndpoint();
+        audio.enumerator.defaultDevice = &audio.headphones;
+        OnWorkerThread([&] { c.report(audio.enumerator.client, audio.speakers.id.c_str()); });
+        EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1) << c.what;
+        EXPECT_EQ(CurrentVolume, 20000u) << c.what;
+        EXPECT_EQ(audio.speakers.volume.held, 0) << c.what;
+        EXPECT_NE(audio.headphones.volume.callback, nullptr) << c.what;
+        UseMasterVolumeBackend(nullptr);
+        EXPECT_TRUE(audio.AllReleased()) << c.what;
+    }
+}
+
+TEST_F(EndpointVolume, ADeviceBecomingActiveOrAddedIsNoReasonToMove) {
+    OpenEndpoint();
+    OnWorkerThread([&] {
+        audio.enumerator.client->OnDeviceStateChanged(audio.headphones.id.c_str(), DEVICE_STATE_ACTIVE);
+        audio.enumerator.client->OnDeviceAdded(audio.headphones.id.c_str());
+    });
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 0);
+}
+
+TEST_F(EndpointVolume, WithTheLastDeviceGoneStepsMoveOnlyTheProgramsViewAndMuteFailsWithError2) {
+    OpenEndpoint();
+    audio.enumerator.defaultDevice = nullptr;
+    OnWorkerThread([&] { audio.enumerator.client->OnDeviceRemoved(audio.speakers.id.c_str()); });
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(audio.speakers.volume.held, 0);
+    audio.speakers.volume.writes.clear();
+
+    VolumeStepUp();
+    EXPECT_EQ(CurrentVolume, 40655u);
+    MixerControlChange();  // a re-read finds no device and keeps the program's view
+    EXPECT_EQ(CurrentVolume, 40655u);
+    EXPECT_EQ(audio.speakers.volume.writes.size(), 0u);
+
+    MenuCommand(idN6);  // the tray menu's Mute item
+    ASSERT_EQ(MessageBoxRecorder::Boxes.size(), 1u);
+    EXPECT_EQ(MessageBoxRecorder::Boxes[0].text, L"SetMasterMuteValue failure, multimedia system error #2.");
+    EXPECT_TRUE(audio.speakers.volume.muteWrites.empty());
+
+    // A device plugged in becomes the default: the program follows it.
+    audio.enumerator.defaultDevice = &audio.headphones;
+    OnWorkerThread([&] {
+        audio.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, audio.headphones.id.c_str());
+    });
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 20000u);
+}
+
+TEST_F(EndpointVolume, WithNoOutputDeviceFromTheStartItBehavesLikeHavingNoMixer) {
+    audio.enumerator.defaultDevice = nullptr;
+    UseMasterVolumeBackend(std::make_unique<EndpointVolumeBackend>(form().Handle));
+    OpenMasterVolume();
+    EXPECT_EQ(CurrentVolume, 0u);
+
+    CurrentVolume = 1311;
+    VolumeStepDown();
+    EXPECT_EQ(CurrentVolume, 656u);
+    VolumeStepDown();
+    EXPECT_EQ(CurrentVolume, 0u);
+    CurrentVolume = 64224;
+    VolumeStepUp();
+    EXPECT_EQ(CurrentVolume, 64879u);
+
+    try {
+        SetMasterMuteValue(true);
+        FAIL() << "no error raised";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
+    }
+}
+
+TEST_F(EndpointVolume, TheMuteIsWrittenAndNeverRead) {
+    OpenEndpoint();
+    SetMasterMuteValue(true);
+    SetMasterMuteValue(false);
+    VolumeStepUp();
+    NotifyVolumeChange(audio.speakers.volume);
+    DispatchPosted(WM_ENDPOINTVOLUMECHANGE);
+    EXPECT_EQ(audio.speakers.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_EQ(audio.speakers.volume.muteReads, 0);
+}
+
+TEST_F(EndpointVolume, AFailedMuteWriteRaisesTheErrorWithAFittingNumber) {
+    const struct {
+        HRESULT answer;
+        const wchar_t* message;
+    } cases[] = {
+        {kDeviceInvalidated, L"SetMasterMuteValue failure, multimedia system error #2"},  // bad device id
+        {E_NOTIMPL, L"SetMasterMuteValue failure, multimedia system error #8"},           // not supported
+        {E_FAIL, L"SetMasterMuteValue failure, multimedia system error #1"},              // unspecified
+    };
+    OpenEndpoint();
+    for (const auto& c : cases) {
+        audio.speakers.volume.muteAnswer = c.answer;
+        try {
+            SetMasterMuteValue(true);
+            ADD_FAILURE() << "no error for " << std::hex << c.answer;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    audio.speakers.volume.muteAnswer = S_FALSE;  // already in that state: a success
+    EXPECT_NO_THROW(SetMasterMuteValue(true));
+}
+
+TEST_F(EndpointVolume, ClosingReleasesCallbacksBeforeObjectsAndMayRunTwice) {
+    OpenEndpoint();
+    CloseMasterVolume();
+    EXPECT_EQ(audio.speakers.volume.callback, nullptr);
+    EXPECT_EQ(audio.enumerator.client, nullptr);
+    EXPECT_FALSE(audio.speakers.volume.releasedWhileRegistered);
+    EXPECT_FALSE(audio.enumerator.releasedWhileRegistered);
+    EXPECT_TRUE(audio.AllReleased());
+
+    CloseMasterVolume();
+    EXPECT_EQ(audio.speakers.volume.unregistrations, 1);
+    EXPECT_EQ(audio.enumerator.unregistrations, 1);
+
+    // Closed, as before a power action that did not happen: the volume keys move only the
+    // program's view, a late device message does not re-open, and the mute still works.
+    CurrentVolume = 40000;
+    VolumeStepUp();
+    EXPECT_EQ(CurrentVolume, 40655u);
+    EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), 40000u);
+    PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(audio.speakers.volume.registrations, 1);
+    SetMasterMuteValue(true);
+    EXPECT_EQ(audio.speakers.volume.muteWrites, std::vector<BOOL>{TRUE});
+
+    UseMasterVolumeBackend(nullptr);
+    EXPECT_TRUE(audio.AllReleased());
+}
+
+// The backend chosen at start-up, told apart by what OpenMasterVolume reaches.
+class BackendSelection : public EndpointVolume {
+protected:
+    static inline int mixerOpens = 0;
+    static MMRESULT WINAPI CountingMixerOpen(LPHMIXER mixer, UINT, DWORD_PTR, DWORD_PTR, DWORD) {
+        ++mixerOpens;
+        *mixer = nullptr;
+        return MMSYSERR_BADDEVICEID;
+    }
+    SeamSwap<decltype(seams::Mixer.Open)> mixerSeam{seams::Mixer.Open, &CountingMixerOpen};
+
+    // True when the endpoint backend runs, false when the winmm one does.
+    bool SelectAndOpen() {
+        mixerOpens = 0;
+        SelectMasterVolumeBackend(form().Handle);
+        OpenMasterVolume();
+        const bool endpoint = EndpointVolumeBackend::InUse() != nullptr;
+        EXPECT_EQ(mixerOpens > 0, !endpoint) << "the mixer is opened exactly when winmm runs";
+        return endpoint;
+    }
+};
+
+TEST_F(BackendSelection, TheEndpointWinsWhenItTakesTheVolumeWrite) {
+    EXPECT_TRUE(SelectAndOpen());
+    EXPECT_EQ(CurrentVolume, 40000u);
+    // The probe wrote back exactly the level it had read.
+    ASSERT_EQ(audio.speakers.volume.writes.size(), 1u);
+    EXPECT_EQ(audio.speakers.volume.writes[0], VolumeToScalar(40000));
+}
+
+TEST_F(BackendSelection, WinmmRunsWhenTheEndpointCannotBeWritten) {
+    const struct {
+        const char* what;
+        void (*arrange)(FakeAudioSystem&);
+    } cases[] = {
+        {"the endpoint answers E_NOTIMPL, as Wine's does",
+         [](FakeAudioSystem& a) { a.speakers.volume.writeAnswer = E_NOTIMPL; }},
+        {"no Core Audio on the system", [](FakeAudioSystem& a) { a.createAnswer = REGDB_E_CLASSNOTREG; }},
+    };
+    for (const auto& c : cases) {
+        FakeAudioSystem fresh;
+        fresh.enumerator.defaultDevice = &fresh.speakers;
+        c.arrange(fresh);
+        Audio = &fresh;
+        EXPECT_FALSE(SelectAndOpen()) << c.what;
+        EXPECT_TRUE(fresh.speakers.volume.writes.empty()) << c.what;
+        UseMasterVolumeBackend(nullptr);
+        EXPECT_TRUE(fresh.AllReleased()) << c.what;
+        EXPECT_EQ(fresh.enumerator.client, nullptr) << c.what;
+        Audio = &audio;
+    }
+}
+
+TEST_F(BackendSelection, CoreAudioWithoutAnOutputDeviceWaitsForOne) {
+    audio.enumerator.defaultDevice = nullptr;
+    EXPECT_TRUE(SelectAndOpen());
+    EXPECT_TRUE(audio.speakers.volume.writes.empty());
+    CurrentVolume = 1000;
+    VolumeStepUp();
+    EXPECT_EQ(CurrentVolume, 1655u);  // nothing to write to yet
+    EXPECT_THROW(SetMasterMuteValue(true), ProgramError);
+
+    // The device arrives and becomes the default: the program attaches and reads it.
+    audio.enumerator.defaultDevice = &audio.speakers;
+    audio.speakers.volume.level = VolumeToScalar(30000);
+    PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 30000u);
+    VolumeStepUp();
+    ASSERT_FALSE(audio.speakers.volume.writes.empty());
+    EXPECT_EQ(audio.speakers.volume.writes.back(), VolumeToScalar(30655));
+}
+
+TEST_F(BackendSelection, DeviceMessagesAreIgnoredWhileWinmmRuns) {
+    audio.speakers.volume.writeAnswer = E_NOTIMPL;
+    ASSERT_FALSE(SelectAndOpen());
+    CurrentVolume = 777;
+    PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_EQ(CurrentVolume, 777u);
+    EXPECT_EQ(audio.enumerator.held, 0);
+}
+
+// No fakes: what this machine's Wine offers. Its endpoint exists but refuses volume writes,
+// so the program must run on the mixer.
+TEST(BackendSelectionOnThisSystem, WineGetsTheWinmmBackend) {
+    InitApplicationOnce();
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ComPtr<IMMDeviceEnumerator> enumerator;
+        ASSERT_HRESULT_SUCCEEDED(CreateSystemDeviceEnumerator(enumerator.put()));
+        ComPtr<IMMDevice> device;
+        if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, device.put()))) {
+            ComPtr<IAudioEndpointVolume> volume;
+            ASSERT_HRESULT_SUCCEEDED(device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
+                                                      volume.put_void()));
+            float level = 0;
+            ASSERT_HRESULT_SUCCEEDED(volume->GetMasterVolumeLevelScalar(&level));
+            EXPECT_EQ(volume->SetMasterVolumeLevelScalar(level, nullptr), E_NOTIMPL);
+        }
+    }
+    TForm1 form;
+    Form1 = &form;
+    ASSERT_TRUE(form.CreateWindowOnly(GetModuleHandleW(nullptr)));
+    SelectMasterVolumeBackend(form.Handle);
+    EXPECT_EQ(EndpointVolumeBackend::InUse(), nullptr);
+    OpenMasterVolume();
+    if (mixerGetNumDevs() > 0) {
+        EXPECT_NE(MixerHandle, nullptr) << "the mixer is open";
+    }
+    CloseMasterVolume();
+    UseMasterVolumeBackend(nullptr);
+    DestroyWindow(form.Handle);
+    Form1 = nullptr;
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+}  // namespace
+}  // namespace sonaro::testing
