@@ -5,6 +5,7 @@
 #include "../res/resource.h"
 #include "app/application.h"
 #include "app/settings_values.h"
+#include "ui/form_window.h"
 #include "sound/master_volume.h"
 #include "sound/volume_backends.h"
 #include "ui/language_tables.h"
@@ -21,30 +22,6 @@ constexpr int kClientWidth = 312;
 constexpr int kClientHeight = 255;
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
-
-LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Handle = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    const LRESULT result = Guarded([&] { return form->WndProc(msg, wParam, lParam); });
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        form->Handle = nullptr;
-    }
-    return result;
-}
-
-UniqueFont MakeFormFont() {
-    LOGFONTW lf{};
-    lf.lfHeight = -Scaled(11);
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-    return UniqueFont(CreateFontIndirectW(&lf));
-}
 
 }  // namespace
 
@@ -90,22 +67,10 @@ HICON LoadProgramIcon(int resourceId, int size) {
 }
 
 bool TForm1::CreateWindowOnly(HINSTANCE instance) {
-    static const bool registered = [instance] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegisterContainerClass(instance);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = Form1Proc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kForm1Class;
-        return RegisterClassExW(&wc) != 0;
-    }();
+    static const bool registered = RegisterFormClass(instance, kForm1Class, FormWindowProc<TForm1>);
     if (!registered) return false;
 
-    font_ = MakeFormFont();
+    font_ = MakeFont(L"MS Sans Serif", DEFAULT_CHARSET);
     RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     CreateWindowExW(kFormExStyle, kForm1Class, L"Сонаро", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,

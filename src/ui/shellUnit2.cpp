@@ -5,6 +5,7 @@
 
 #include "../res/resource.h"
 #include "app/application.h"
+#include "ui/form_window.h"
 #include "sys/seams.h"
 #include "ui/shellUnit.h"
 #include "ui/ui_rules.h"
@@ -25,30 +26,6 @@ constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 enum : int { idButton1 = 100, idLabel3, idLabel9 };
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
-LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* form = static_cast<TForm2*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Handle = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    const LRESULT result = Guarded([&] { return form->WndProc(msg, wParam, lParam); });
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        form->Handle = nullptr;
-    }
-    return result;
-}
-
-UniqueFont MakeFont(const wchar_t* face, BYTE charset) {
-    LOGFONTW lf{};
-    lf.lfHeight = -Scaled(11);
-    lf.lfCharSet = charset;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-    return UniqueFont(CreateFontIndirectW(&lf));
-}
 
 // Labels take the size of their text, keeping their top-left corner.
 void FitLabelToText(const TControl& label) {
@@ -77,19 +54,7 @@ void OpenLink(const wchar_t* target) {
 }  // namespace
 
 bool TForm2::Create(HINSTANCE instance) {
-    static const bool registered = [instance] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegisterContainerClass(instance);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = Form2Proc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kForm2Class;
-        return RegisterClassExW(&wc) != 0;
-    }();
+    static const bool registered = RegisterFormClass(instance, kForm2Class, FormWindowProc<TForm2>);
     if (!registered) return false;
 
     formFont_ = MakeFont(L"MS Sans Serif", DEFAULT_CHARSET);
