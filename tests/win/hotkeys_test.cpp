@@ -207,7 +207,11 @@ public:
         RegisterClassExW(&wc);
         window_ = CreateWindowExW(0, wc.lpszClassName, L"Other application", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
                                   nullptr, nullptr, wc.hInstance, nullptr);
-        probeHeld_ = RegisterHotKey(window_, kProbeId, MOD_CONTROL | MOD_SHIFT, VK_F10);
+        // The test before may still be ending, its probe not yet given back: wait for it.
+        for (int attempt = 0; attempt < 100 && !probeHeld_; ++attempt) {
+            probeHeld_ = RegisterHotKey(window_, kProbeId, MOD_CONTROL | MOD_SHIFT, VK_F10);
+            if (!probeHeld_) Sleep(50);
+        }
     }
     ~Keyboard() {
         UnregisterHotKey(window_, kProbeId);
