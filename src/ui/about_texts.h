@@ -45,15 +45,7 @@ enum class AboutTarget : uint8_t {
     Image3Hint,
 };
 
-struct AboutTextRow {
-    AboutTarget target;
-    const wchar_t* english;
-    const wchar_t* russian;
-
-    constexpr const wchar_t* Text(Language language) const {
-        return language == Language::English ? english : russian;
-    }
-};
+using AboutTextRow = TextRow<AboutTarget>;
 
 // In the order the About item sets them; the Russian column is the window as designed.
 inline constexpr std::array<AboutTextRow, 13> kAboutTexts{{

@@ -52,8 +52,10 @@ enum class CaptionTarget : uint8_t {
     InstanceMessage,
 };
 
-struct CaptionRow {
-    CaptionTarget target;
+// One text of a window in both languages.
+template <typename Target>
+struct TextRow {
+    Target target;
     const wchar_t* english;
     const wchar_t* russian;
 
@@ -61,6 +63,8 @@ struct CaptionRow {
         return language == Language::English ? english : russian;
     }
 };
+
+using CaptionRow = TextRow<CaptionTarget>;
 
 inline constexpr int kCaptionCount = 36;
 

@@ -11,12 +11,12 @@
 namespace sonaro::testing {
 namespace {
 
-// What the mixer itself holds for a control of the speakers line, read around the program.
-DWORD MixerValue(DWORD controlType) {
+// The identifier of a control of the speakers line of mixer 0, looked up around the program.
+DWORD SpeakersControl(DWORD controlType) {
     MIXERLINEA line{};
     line.cbStruct = sizeof line;
     line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    if (mixerGetLineInfoA(nullptr, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR) return 0xDEAD;
+    if (mixerGetLineInfoA(nullptr, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR) return 0;
     MIXERCONTROLA control{};
     MIXERLINECONTROLSA controls{};
     controls.cbStruct = sizeof controls;
@@ -25,39 +25,29 @@ DWORD MixerValue(DWORD controlType) {
     controls.cControls = 1;
     controls.cbmxctrl = sizeof control;
     controls.pamxctrl = &control;
-    if (mixerGetLineControlsA(nullptr, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR) return 0xDEAD;
-    DWORD value = 0;
+    if (mixerGetLineControlsA(nullptr, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR) return 0;
+    return control.dwControlID;
+}
+
+MMRESULT AccessMixerValue(DWORD controlType, DWORD& value, bool write) {
     MIXERCONTROLDETAILS details{};
     details.cbStruct = sizeof details;
-    details.dwControlID = control.dwControlID;
+    details.dwControlID = SpeakersControl(controlType);
     details.cChannels = 1;
     details.cbDetails = sizeof value;
     details.paDetails = &value;
-    if (mixerGetControlDetailsA(nullptr, &details, MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR) return 0xDEAD;
-    return value;
+    return write ? mixerSetControlDetails(nullptr, &details, MIXER_SETCONTROLDETAILSF_VALUE)
+                 : mixerGetControlDetailsA(nullptr, &details, MIXER_GETCONTROLDETAILSF_VALUE);
+}
+
+// What the mixer itself holds for a control of the speakers line.
+DWORD MixerValue(DWORD controlType) {
+    DWORD value = 0;
+    return AccessMixerValue(controlType, value, false) == MMSYSERR_NOERROR ? value : 0xDEAD;
 }
 
 void SetMixerVolume(DWORD value) {
-    MIXERLINEA line{};
-    line.cbStruct = sizeof line;
-    line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    ASSERT_EQ(mixerGetLineInfoA(nullptr, &line, MIXER_GETLINEINFOF_COMPONENTTYPE), MMSYSERR_NOERROR);
-    MIXERCONTROLA control{};
-    MIXERLINECONTROLSA controls{};
-    controls.cbStruct = sizeof controls;
-    controls.dwLineID = line.dwLineID;
-    controls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-    controls.cControls = 1;
-    controls.cbmxctrl = sizeof control;
-    controls.pamxctrl = &control;
-    ASSERT_EQ(mixerGetLineControlsA(nullptr, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE), MMSYSERR_NOERROR);
-    MIXERCONTROLDETAILS details{};
-    details.cbStruct = sizeof details;
-    details.dwControlID = control.dwControlID;
-    details.cChannels = 1;
-    details.cbDetails = sizeof value;
-    details.paDetails = &value;
-    ASSERT_EQ(mixerSetControlDetails(nullptr, &details, MIXER_SETCONTROLDETAILSF_VALUE), MMSYSERR_NOERROR);
+    ASSERT_EQ(AccessMixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME, value, true), MMSYSERR_NOERROR);
 }
 
 bool HaveMixer() { return mixerGetNumDevs() > 0; }
