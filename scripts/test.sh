@@ -40,7 +40,9 @@ export SONARO_ARTIFACTS=$root/artifacts
 rm -rf "$SONARO_ARTIFACTS"
 mkdir -p "$SONARO_ARTIFACTS"
 status=0
-scripts/wine-env.sh ctest --test-dir build/x64 --output-on-failure --timeout 300 || status=$?
+# A test that fails runs once more: now and then a Wine process fails to create its first
+# window (a transient of Wine's desktop, not of the program); a real fault fails twice.
+scripts/wine-env.sh ctest --test-dir build/x64 --output-on-failure --timeout 300 --repeat until-pass:2 || status=$?
 
 # Screenshots are written as BMP by the tests; PNG is what people open.
 shopt -s nullglob

@@ -106,7 +106,7 @@ void MainWindowTest::SetUp() {
     UseMasterVolumeBackend(MakeNoDeviceBackend());
     form_ = std::make_unique<TForm1>();
     Form1 = form_.get();
-    ASSERT_TRUE(form_->CreateWindowOnly(GetModuleHandleW(nullptr)));
+    ASSERT_TRUE(form_->CreateWindowOnly(GetModuleHandleW(nullptr))) << "error " << GetLastError();
 }
 
 void MainWindowTest::TearDown() {
