@@ -40,8 +40,9 @@ export SONARO_ARTIFACTS=$root/artifacts
 rm -rf "$SONARO_ARTIFACTS"
 mkdir -p "$SONARO_ARTIFACTS"
 status=0
-# A test that fails runs once more: now and then a Wine process fails to create its first
-# window (a transient of Wine's desktop, not of the program); a real fault fails twice.
+# A test that fails runs once more, and counts as failed only if it fails again: under load,
+# Wine here has now and then refused a test process its first window, once in a few hundred
+# runs, and never twice in a row.
 scripts/wine-env.sh ctest --test-dir build/x64 --output-on-failure --timeout 300 --repeat until-pass:2 || status=$?
 
 # Screenshots are written as BMP by the tests; PNG is what people open.
