@@ -196,6 +196,19 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
     }
 }
 
+bool RunXdotool(const std::wstring& arguments) {
+    std::wstring commandLine = L"/usr/bin/xdotool " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        return false;
+    }
+    if (info.hThread) CloseHandle(info.hThread);
+    if (info.hProcess) CloseHandle(info.hProcess);
+    return true;
+}
+
 namespace {
 TaskbarObserver* CurrentObserver = nullptr;
 

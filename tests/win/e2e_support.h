@@ -58,6 +58,9 @@ std::wstring WindowText(HWND window);
 std::wstring MessageBoxText(HWND box);
 void PressOk(HWND box);
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+// Runs xdotool on the test display with the given arguments, as a user's mouse and keyboard
+// (Wine starts a Linux program given by its Unix path). Does not wait for it.
+bool RunXdotool(const std::wstring& arguments);
 
 // One notification the shell passed on to the taskbar.
 struct ShellNotification {

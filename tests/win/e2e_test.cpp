@@ -166,6 +166,38 @@ TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
     EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
 }
 
+TEST_F(Sonaro, ARightClickOnTheRealTrayIconOpensTheMenuAndItsExitEndsTheProgram) {
+    SonaroProcess sonaro(install.Exe());
+    ASSERT_NE(sonaro.WaitMainWindow(kStart), nullptr);
+    // Wine's own notification area without a desktop: the shell's "Wine System Tray" window,
+    // holding the icons from the left, each a small icon with a border of 2 pixels.
+    HWND tray = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tray = FindWindowW(nullptr, L"Wine System Tray")) && IsWindowVisible(tray); },
+                          kStart));
+    RECT client;
+    GetClientRect(tray, &client);
+    POINT icon{GetSystemMetrics(SM_CXSMICON) / 2 + 2, client.bottom / 2};
+    ClientToScreen(tray, &icon);
+    ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
+
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            menu = FindWindowW(L"#32768", nullptr);
+            DWORD owner = 0;
+            if (menu) GetWindowThreadProcessId(menu, &owner);
+            return menu && IsWindowVisible(menu) && owner == sonaro.Id();
+        },
+        kStart))
+        << "the program's menu opens on the right button";
+    // Exit is the last item: a click on the menu's lowest line.
+    RECT place;
+    GetWindowRect(menu, &place);
+    ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(place.left + 20) + L" " +
+                           std::to_wstring(place.bottom - 8) + L" click 1"));
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
 // Runs where the test runner has taken the sound server away (SONARO_WITHOUT_MIXER=1 with
 // PULSE_SERVER pointing nowhere): Wine then has no mixer device at all.
 class SonaroWithoutMixer : public Sonaro {
