@@ -20,8 +20,6 @@ int ScreenDpi() {
     return dpi;
 }
 
-int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
-
 ContainerLook LookOf(HWND hwnd) { return static_cast<ContainerLook>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 void PaintContainer(HWND hwnd, HDC dc) {
@@ -104,6 +102,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
+int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
 
 void TControl::SetCaption(std::wstring_view text) const {
     const std::wstring copy(text);

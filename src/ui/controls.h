@@ -11,6 +11,7 @@ namespace sonaro {
 
 // Layout is designed at 96 dots per inch; the program is DPI aware and scales it.
 int Scaled(int designPixels);
+int Unscaled(int pixels);
 
 struct ControlPlace {
     int left, top, width, height;

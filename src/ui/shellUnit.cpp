@@ -123,10 +123,9 @@ void TForm1::CreateControls() {
     RECT display;
     GetClientRect(PageControlOptions.Handle, &display);
     SendMessageW(PageControlOptions.Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    const int dpi96 = Scaled(96);
-    const ControlPlace sheetPlace{MulDiv(display.left, 96, dpi96), MulDiv(display.top, 96, dpi96),
-                                  MulDiv(display.right - display.left, 96, dpi96),
-                                  MulDiv(display.bottom - display.top, 96, dpi96)};
+    // The pages fill the tab control's display area (in screen pixels, the places in design pixels).
+    const ControlPlace sheetPlace{Unscaled(display.left), Unscaled(display.top), Unscaled(display.right - display.left),
+                                  Unscaled(display.bottom - display.top)};
     TControl* sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3};
     for (int i = 0; i < 3; ++i) {
         sheets[i]->Handle =
