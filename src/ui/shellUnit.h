@@ -172,6 +172,8 @@ private:
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);
+    // Tells the shell the icon in its current look with the current tip (Hint).
+    BOOL SendTrayIcon(DWORD operation);
 
     UniqueFont font_;
     UniqueIcon soundOnIcon_, soundOffIcon_, soundOnSmall_, soundOffSmall_;

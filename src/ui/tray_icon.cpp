@@ -28,16 +28,19 @@ void TForm1::RefreshTrayIcon(DWORD operation, bool soundOnLook) {
     Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook, CurrentVolume,
                        MaxVolume);
     if (operation == NIM_ADD) trayIconWanted_ = true;
+    const BOOL done = SendTrayIcon(operation);
+    // A modify fails when the icon is gone (the taskbar went away and came back before we
+    // heard of it): put it back.
+    if (!done && operation == NIM_MODIFY && trayIconWanted_) SendTrayIcon(NIM_ADD);
+}
 
+BOOL TForm1::SendTrayIcon(DWORD operation) {
     NOTIFYICONDATAW record = TrayRecord(Handle);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAYICON;
-    record.hIcon = soundOnLook ? soundOnSmall_.get() : soundOffSmall_.get();
+    record.hIcon = trayIconSoundOnLook_ ? soundOnSmall_.get() : soundOffSmall_.get();
     CopyTip(record.szTip, 64, Hint);
-    const BOOL done = seams::Tray.NotifyIcon(operation, &record);
-    // A modify fails when the icon is gone (the taskbar went away and came back before we
-    // heard of it): put it back.
-    if (!done && operation == NIM_MODIFY && trayIconWanted_) seams::Tray.NotifyIcon(NIM_ADD, &record);
+    return seams::Tray.NotifyIcon(operation, &record);
 }
 
 void TForm1::AddTrayIcon() { RefreshTrayIcon(NIM_ADD, true); }
@@ -54,13 +57,7 @@ void TForm1::RemoveTrayIcon() {
 void TForm1::TaskbarCreated() {
     // The taskbar was created anew (Explorer restarted, or it did not exist yet when the
     // program started): add the icon again in its current look, with the tip it had.
-    if (!trayIconWanted_) return;
-    NOTIFYICONDATAW record = TrayRecord(Handle);
-    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    record.uCallbackMessage = WM_TRAYICON;
-    record.hIcon = trayIconSoundOnLook_ ? soundOnSmall_.get() : soundOffSmall_.get();
-    CopyTip(record.szTip, 64, Hint);
-    seams::Tray.NotifyIcon(NIM_ADD, &record);
+    if (trayIconWanted_) SendTrayIcon(NIM_ADD);
 }
 
 }  // namespace sonaro
