@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "sys/seams.h"
 
 namespace sonaro {
@@ -13,6 +13,9 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 void TApplication::Initialize(HINSTANCE instance) {
     instance_ = instance;
+    terminated_ = false;
+    // The application window is made once and lives as long as the process.
+    if (handle_) return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;

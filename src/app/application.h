@@ -13,6 +13,7 @@ class ProgramError;
 
 class TApplication {
 public:
+    // Makes the application window (once) and clears an earlier termination request.
     void Initialize(HINSTANCE instance);
     HINSTANCE Instance() const { return instance_; }
     // The application window: hidden, owner of the forms, the program's taskbar button.

@@ -1,10 +1,11 @@
-// The start-with-Windows entry: a value under the Run key of the registry.
+#include "app/autostart.h"
+
 #include <string>
 
+#include "app/paths.h"
 #include "app/settings_values.h"
 #include "sys/handles.h"
 #include "sys/seams.h"
-#include "ui/shellUnit.h"
 
 namespace sonaro {
 

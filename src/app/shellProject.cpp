@@ -4,7 +4,7 @@
 #include <objbase.h>
 
 #include "app/application.h"
-#include "sound/master_volume.h"
+#include "app/single_instance.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
@@ -22,7 +22,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ShowWindow(Application.Handle(), SW_HIDE);
     Application.SetTitle(kInitialApplicationTitle);
 
+    static NamedEventInstanceCheck instances;
     static TForm1 form1;
+    form1.Instances = &instances;
     Form1 = &form1;
     static TForm2 form2;
     Form2 = &form2;
@@ -41,7 +43,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (form2.Handle) DestroyWindow(form2.Handle);
     Application.Destroy();
     // Sound objects go before COM does.
-    UseMasterVolumeBackend(nullptr);
+    form1.Sound.UseBackend(nullptr);
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }

@@ -1,17 +1,29 @@
 #pragma once
-// The identifiers of the seven global hot keys and the system's version text.
-#include <array>
+// What the hot keys reach in the system: the registrations (for HotKeyRegistry), the
+// Winamp-class media player, and the power actions.
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
-#include "hotkeys/hotkey_code.h"
+#include "hotkeys/hotkey_registry.h"
 
 namespace sonaro {
 
-// Per hot key row, in table order: the value of the row's global atom (zero-extended), the
-// identifier under which the row's hot key is registered and recognised. 0 until the row's
-// atom is first added, and 0 for a row whose atom could not be added; never cleared.
-extern std::array<uint32_t, kHotKeyRowCount> HotKeyIds;
+// The system's hot keys and global atoms through the hot key seam, registered for one window.
+class WindowHotKeys final : public HotKeySystem {
+public:
+    // owner: the window's handle as it will be once the window exists.
+    explicit WindowHotKeys(const HWND& owner) : owner_(owner) {}
+
+    uint16_t AddAtom(const wchar_t* name) override;
+    void DeleteAtom(uint16_t atom) override;
+    bool Register(int id, uint32_t modifiers, uint32_t key) override;
+    void Unregister(int id) override;
+
+private:
+    const HWND& owner_;
+};
 
 // The window class the Winamp-class players (Winamp, QCD) answer to.
 inline constexpr wchar_t kPlayerWindowClass[] = L"Winamp v1.x";
@@ -19,8 +31,17 @@ inline constexpr wchar_t kPlayerWindowClass[] = L"Winamp v1.x";
 // How long a track command may wait for the player before the program gives up on it.
 inline constexpr unsigned kPlayerSendTimeoutMs = 3000;
 
+// The first top-level window of a Winamp-class player, or null.
+HWND FindPlayerWindow();
+// Sends one of the player's button commands; a hung player is given up after the bound.
+void SendPlayerCommand(HWND player, uint32_t command);
+
 // The running system's version text (see OSVersionText); empty when the version record cannot
 // be read.
 std::string GetOSVersionText();
+
+// Forced restart and shut-down; every failure is silent.
+void RebootComputer();
+void ShutdownComputer();
 
 }  // namespace sonaro

@@ -1,9 +1,8 @@
 // Forced restart and shut-down.
-#include "ui/shellUnit.h"  // windows.h first
+#include "hotkeys/hotkeys.h"
 
 #include <cstring>
 
-#include "hotkeys/hotkeys.h"
 #include "hotkeys/os_version.h"
 #include "sys/handles.h"
 #include "sys/seams.h"
@@ -68,7 +67,7 @@ std::string GetOSVersionText() {
 
 // Forced: running programs are closed without being asked. The shut-down stops where the power
 // may be switched off; it asks for no power-off.
-void TForm1::RebootComputer() { ExitWindowsForced(EWX_REBOOT | EWX_FORCE); }
-void TForm1::ShutdownComputer() { ExitWindowsForced(EWX_SHUTDOWN | EWX_FORCE); }
+void RebootComputer() { ExitWindowsForced(EWX_REBOOT | EWX_FORCE); }
+void ShutdownComputer() { ExitWindowsForced(EWX_SHUTDOWN | EWX_FORCE); }
 
 }  // namespace sonaro

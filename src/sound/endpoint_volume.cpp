@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "sound/volume_math.h"
-#include "ui/shellUnit.h"
 
 // The interface and class identifiers come from the headers' __uuidof declarations:
 // mingw-w64's libuuid has none of the Core Audio ones.
@@ -20,9 +19,6 @@ constexpr GUID kOwnWrites = {0x1fc515d2, 0x70e6, 0x4f06, {0x87, 0x5f, 0x37, 0x9f
 
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490);           // no default device
 constexpr HRESULT kDeviceInvalidated = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED
-
-// The endpoint backend alive now, if any. Only one is in use at a time.
-EndpointVolumeBackend* Existing = nullptr;
 
 // The multimedia error number that best tells what went wrong, for the mute error's text.
 uint32_t MultimediaError(HRESULT hr) noexcept {
@@ -96,19 +92,9 @@ HRESULT DeviceNotifier::OnDeviceRemoved(LPCWSTR) noexcept {
 }
 
 EndpointVolumeBackend::EndpointVolumeBackend(HWND notifyWindow) noexcept
-    : volumeNotifier_(notifyWindow), deviceNotifier_(notifyWindow) {
-    Existing = this;
-}
+    : volumeNotifier_(notifyWindow), deviceNotifier_(notifyWindow) {}
 
-EndpointVolumeBackend::~EndpointVolumeBackend() {
-    Close();
-    if (Existing == this) Existing = nullptr;
-}
-
-EndpointVolumeBackend* EndpointVolumeBackend::InUse() noexcept {
-    // A live object at the active backend's address is the active backend.
-    return Existing && ActiveMasterVolumeBackend() == Existing ? Existing : nullptr;
-}
+EndpointVolumeBackend::~EndpointVolumeBackend() { Close(); }
 
 IMMDeviceEnumerator* EndpointVolumeBackend::Enumerator() noexcept {
     if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
@@ -122,8 +108,8 @@ void EndpointVolumeBackend::Open() noexcept {
     FollowDefaultDevice();
 }
 
-void EndpointVolumeBackend::FollowDefaultDevice() noexcept {
-    if (!open_) return;
+bool EndpointVolumeBackend::FollowDefaultDevice() noexcept {
+    if (!open_) return true;
     Detach();
     // Without an output device volume_ stays null: steps then move only CurrentVolume.
     if (SUCCEEDED(DefaultEndpointVolume(enumerator_.get(), volume_))) {
@@ -131,6 +117,7 @@ void EndpointVolumeBackend::FollowDefaultDevice() noexcept {
     } else {
         volume_.reset();
     }
+    return true;
 }
 
 void EndpointVolumeBackend::Detach() noexcept {
@@ -139,7 +126,7 @@ void EndpointVolumeBackend::Detach() noexcept {
     volume_.reset();
 }
 
-uint32_t EndpointVolumeBackend::ReadVolume() noexcept {
+uint32_t EndpointVolumeBackend::ReadVolume(uint32_t) noexcept {
     float level;
     if (volume_ && SUCCEEDED(volume_->GetMasterVolumeLevelScalar(&level))) value_ = ScalarToVolume(level);
     return value_;

@@ -16,6 +16,11 @@
 
 namespace sonaro {
 
+// Posted to the notification window by the endpoint volume callback (another thread).
+inline constexpr UINT WM_ENDPOINTVOLUMECHANGE = WM_APP + 1;
+// Posted when the default output device changes or the device in use goes away.
+inline constexpr UINT WM_ENDPOINTDEVICECHANGE = WM_APP + 2;
+
 // Creates the system's device enumerator (CoCreateInstance in this thread's apartment).
 HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept;
 
@@ -67,7 +72,7 @@ public:
     ~EndpointVolumeBackend() override;
 
     void Open() noexcept override;
-    uint32_t ReadVolume() noexcept override;
+    uint32_t ReadVolume(uint32_t held) noexcept override;
     // Returns the endpoint's HRESULT, or 2 (bad device id) without a device.
     uint32_t WriteVolume(uint32_t volume) noexcept override;
     uint32_t WriteMute(bool muted) noexcept override;
@@ -75,10 +80,7 @@ public:
 
     // Leaves the device in use for the current default output device (there may be none).
     // Does nothing before Open and after Close.
-    void FollowDefaultDevice() noexcept;
-
-    // The endpoint backend if it is the one the master volume operations use, else null.
-    static EndpointVolumeBackend* InUse() noexcept;
+    bool FollowDefaultDevice() noexcept override;
 
     // The device enumerator, created on first use (null if the system has no Core Audio).
     IMMDeviceEnumerator* Enumerator() noexcept;

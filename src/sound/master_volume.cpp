@@ -2,15 +2,11 @@
 
 #include <string>
 
-#include "app/decimal_text.h"
-#include "app/program_error.h"
 #include "sound/volume_math.h"
+#include "sys/decimal_text.h"
+#include "sys/program_error.h"
 
 namespace sonaro {
-
-uint32_t CurrentVolume = 0;
-uint32_t MaxVolume = 0;
-uint32_t MinVolume = 0;
 
 namespace {
 
@@ -19,55 +15,57 @@ constexpr uint32_t kNoDevice = 2;  // MMSYSERR_BADDEVICEID
 class NoDeviceBackend final : public MasterVolumeBackend {
 public:
     void Open() override {}
-    uint32_t ReadVolume() override { return CurrentVolume; }
+    uint32_t ReadVolume(uint32_t held) override { return held; }
     uint32_t WriteVolume(uint32_t) override { return kNoDevice; }
     uint32_t WriteMute(bool) override { return kNoDevice; }
     void Close() override {}
 };
 
-std::unique_ptr<MasterVolumeBackend>& Backend() {
-    static std::unique_ptr<MasterVolumeBackend> backend = MakeNoDeviceBackend();
-    return backend;
-}
-
 }  // namespace
 
 std::unique_ptr<MasterVolumeBackend> MakeNoDeviceBackend() { return std::make_unique<NoDeviceBackend>(); }
 
-void UseMasterVolumeBackend(std::unique_ptr<MasterVolumeBackend> backend) {
-    Backend() = backend ? std::move(backend) : MakeNoDeviceBackend();
+MasterVolume::MasterVolume() : backend_(MakeNoDeviceBackend()) {}
+MasterVolume::~MasterVolume() = default;
+
+void MasterVolume::UseBackend(std::unique_ptr<MasterVolumeBackend> backend) {
+    // The old backend goes first: it unregisters what it registered before the new one starts.
+    backend_.reset();
+    backend_ = backend ? std::move(backend) : MakeNoDeviceBackend();
 }
 
-MasterVolumeBackend* ActiveMasterVolumeBackend() { return Backend().get(); }
-
-void OpenMasterVolume() {
+void MasterVolume::OpenMasterVolume() {
     MaxVolume = kVolumeScaleMax;
     MinVolume = 0;
-    Backend()->Open();
+    backend_->Open();
     ReadMasterVolume();
 }
 
-void ReadMasterVolume() { CurrentVolume = Backend()->ReadVolume(); }
+void MasterVolume::ReadMasterVolume() { CurrentVolume = backend_->ReadVolume(CurrentVolume); }
 
-void MixerControlChange() { ReadMasterVolume(); }
+void MasterVolume::MixerControlChange() { ReadMasterVolume(); }
 
-uint32_t VolumeStepUp() {
+uint32_t MasterVolume::VolumeStepUp() {
     CurrentVolume = SteppedUp(CurrentVolume, MaxVolume);
-    return Backend()->WriteVolume(CurrentVolume);
+    return backend_->WriteVolume(CurrentVolume);
 }
 
-uint32_t VolumeStepDown() {
+uint32_t MasterVolume::VolumeStepDown() {
     CurrentVolume = SteppedDown(CurrentVolume, MinVolume);
-    return Backend()->WriteVolume(CurrentVolume);
+    return backend_->WriteVolume(CurrentVolume);
 }
 
-void SetMasterMuteValue(bool value) {
-    const uint32_t r = Backend()->WriteMute(value);
+void MasterVolume::SetMasterMuteValue(bool value) {
+    const uint32_t r = backend_->WriteMute(value);
     if (r != 0) {
         throw ProgramError(L"SetMasterMuteValue failure, multimedia system error #" + DecimalText(r));
     }
 }
 
-void CloseMasterVolume() { Backend()->Close(); }
+void MasterVolume::CloseMasterVolume() { backend_->Close(); }
+
+void MasterVolume::MasterVolumeDeviceChanged() {
+    if (backend_->FollowDefaultDevice()) ReadMasterVolume();
+}
 
 }  // namespace sonaro

@@ -12,33 +12,56 @@ public:
     virtual ~MasterVolumeBackend() = default;
     // Finds the master volume and starts change notifications.
     virtual void Open() = 0;
-    // The value a volume read leaves in the program's buffer (on failure the buffer keeps
-    // what it held before).
-    virtual uint32_t ReadVolume() = 0;
+    // The value a volume read leaves in the program's buffer; held is the program's view now,
+    // what a backend without a device keeps.
+    virtual uint32_t ReadVolume(uint32_t held) = 0;
     // Writes the master volume; returns the system's result code (0 is success).
     virtual uint32_t WriteVolume(uint32_t volume) = 0;
     // Writes the master mute switch; returns 0 or the multimedia error number.
     virtual uint32_t WriteMute(bool muted) = 0;
     // Stops notifications and releases the device; may run more than once.
     virtual void Close() = 0;
+    // The default output device changed or the device in use went away: a backend bound to a
+    // device moves to the current default one and says so, the volume is then read again.
+    // A backend that addresses its device by number has nothing to follow.
+    virtual bool FollowDefaultDevice() { return false; }
 };
 
-extern uint32_t CurrentVolume;
-extern uint32_t MaxVolume;
-extern uint32_t MinVolume;
+// The master volume as the program sees and drives it: the volume it believes the fader
+// holds, the fader's bounds, whether it believes the output is not muted, and the backend.
+class MasterVolume {
+public:
+    MasterVolume();
+    ~MasterVolume();
+    MasterVolume(const MasterVolume&) = delete;
+    MasterVolume& operator=(const MasterVolume&) = delete;
 
-// Installs the backend that the operations below use (replacing and destroying an earlier one).
-void UseMasterVolumeBackend(std::unique_ptr<MasterVolumeBackend> backend);
-MasterVolumeBackend* ActiveMasterVolumeBackend();
+    uint32_t CurrentVolume = 0;
+    uint32_t MaxVolume = 0;
+    uint32_t MinVolume = 0;
+    // The program's belief that the master output is not muted; changed only by the sound
+    // commands.
+    bool SoundOn = true;
 
-void OpenMasterVolume();
-void ReadMasterVolume();
-void MixerControlChange();
-uint32_t VolumeStepUp();
-uint32_t VolumeStepDown();
-// Raises ProgramError "SetMasterMuteValue failure, multimedia system error #N" on failure.
-void SetMasterMuteValue(bool value);
-void CloseMasterVolume();
+    // Installs the backend the operations below use (replacing and destroying an earlier one);
+    // null installs the backend of a system without a sound device.
+    void UseBackend(std::unique_ptr<MasterVolumeBackend> backend);
+    MasterVolumeBackend& Backend() { return *backend_; }
+
+    void OpenMasterVolume();
+    void ReadMasterVolume();
+    void MixerControlChange();
+    uint32_t VolumeStepUp();
+    uint32_t VolumeStepDown();
+    // Raises ProgramError "SetMasterMuteValue failure, multimedia system error #N" on failure.
+    void SetMasterMuteValue(bool value);
+    void CloseMasterVolume();
+    // The default output device changed or the device in use went away.
+    void MasterVolumeDeviceChanged();
+
+private:
+    std::unique_ptr<MasterVolumeBackend> backend_;
+};
 
 // A backend for a system with no sound device: reads keep the buffer, writes fail with
 // "bad device id" (2), as the mixer interface answers when there is no mixer.

@@ -5,12 +5,10 @@
 
 namespace sonaro {
 
-bool SoundOn = true;
-
 namespace {
 
-void RefreshIcon(SoundCommandHost& host) {
-    if (SoundOn) {
+void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host) {
+    if (sound.SoundOn) {
         host.ShowSoundOnIcon();
     } else {
         host.ShowSoundOffIcon();
@@ -19,36 +17,36 @@ void RefreshIcon(SoundCommandHost& host) {
 
 }  // namespace
 
-void VolumeUpCommand(SoundCommandHost& host) {
-    if (CurrentVolume >= MaxVolume - VolumeStep) return;
-    if (host.UpFromMuteChecked() && !SoundOn) {
-        if (host.FromZeroChecked()) CurrentVolume = MinVolume;
-        SetMasterMuteValue(false);  // the output is unmuted before the volume is written
-        SoundOn = true;
+void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host) {
+    if (sound.CurrentVolume >= sound.MaxVolume - VolumeStep) return;
+    if (host.UpFromMuteChecked() && !sound.SoundOn) {
+        if (host.FromZeroChecked()) sound.CurrentVolume = sound.MinVolume;
+        sound.SetMasterMuteValue(false);  // the output is unmuted before the volume is written
+        sound.SoundOn = true;
     }
-    VolumeStepUp();
-    RefreshIcon(host);
+    sound.VolumeStepUp();
+    RefreshIcon(sound, host);
 }
 
-void VolumeDownCommand(SoundCommandHost& host) {
-    if (CurrentVolume <= MinVolume + VolumeStep) return;
-    if (host.DownFromMuteChecked() && !SoundOn) {
-        SetMasterMuteValue(false);
-        SoundOn = true;
+void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host) {
+    if (sound.CurrentVolume <= sound.MinVolume + VolumeStep) return;
+    if (host.DownFromMuteChecked() && !sound.SoundOn) {
+        sound.SetMasterMuteValue(false);
+        sound.SoundOn = true;
     }
-    VolumeStepDown();
-    RefreshIcon(host);
+    sound.VolumeStepDown();
+    RefreshIcon(sound, host);
 }
 
-void ToggleMuteCommand(SoundCommandHost& host) {
+void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host) {
     // The icon takes the look of the state being entered before the mixer is written.
-    if (SoundOn) {
+    if (sound.SoundOn) {
         host.ShowSoundOffIcon();
     } else {
         host.ShowSoundOnIcon();
     }
-    SetMasterMuteValue(SoundOn);
-    SoundOn = !SoundOn;
+    sound.SetMasterMuteValue(sound.SoundOn);
+    sound.SoundOn = !sound.SoundOn;
 }
 
 }  // namespace sonaro

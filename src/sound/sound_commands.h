@@ -5,6 +5,8 @@
 
 namespace sonaro {
 
+class MasterVolume;
+
 class SoundCommandHost {
 public:
     virtual bool UpFromMuteChecked() = 0;    // CheckBox1
@@ -17,11 +19,8 @@ protected:
     ~SoundCommandHost() = default;
 };
 
-// The program's belief that the master output is not muted.
-extern bool SoundOn;
-
-void VolumeUpCommand(SoundCommandHost& host);
-void VolumeDownCommand(SoundCommandHost& host);
-void ToggleMuteCommand(SoundCommandHost& host);
+void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host);
+void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host);
+void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host);
 
 }  // namespace sonaro

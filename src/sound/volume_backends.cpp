@@ -9,19 +9,12 @@ namespace sonaro {
 // Since Vista the winmm mixer reaches only the program's own audio session, so the endpoint
 // volume comes first; the mixer remains for systems without Core Audio and for those whose
 // endpoint refuses volume writes (Wine answers E_NOTIMPL).
-void SelectMasterVolumeBackend(HWND notifyWindow) {
+void SelectMasterVolumeBackend(MasterVolume& sound, HWND notifyWindow) {
     if (auto endpoint = MakeEndpointVolumeBackend(notifyWindow)) {
-        UseMasterVolumeBackend(std::move(endpoint));
+        sound.UseBackend(std::move(endpoint));
     } else {
-        UseMasterVolumeBackend(MakeWinmmMixerBackend(notifyWindow));
+        sound.UseBackend(MakeWinmmMixerBackend(notifyWindow));
     }
-}
-
-void MasterVolumeDeviceChanged() {
-    EndpointVolumeBackend* endpoint = EndpointVolumeBackend::InUse();
-    if (!endpoint) return;
-    endpoint->FollowDefaultDevice();
-    ReadMasterVolume();
 }
 
 }  // namespace sonaro

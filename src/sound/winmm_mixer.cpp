@@ -4,10 +4,6 @@
 
 namespace sonaro {
 
-HMIXER MixerHandle = nullptr;
-MIXERCONTROLDETAILS VolumeDetails{};
-DWORD VolumeValue = 0;
-
 #if defined(__i386__)
 // The record sizes of the 32-bit layout the mixer interface expects.
 static_assert(sizeof(MIXERLINEA) == 168);
@@ -24,61 +20,52 @@ constexpr MMRESULT kInvalidHandle = MMSYSERR_INVALHANDLE;
 HMIXEROBJ MixerObject(HMIXER handle) { return reinterpret_cast<HMIXEROBJ>(handle); }
 HMIXEROBJ MixerId(UINT id) { return reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(id)); }
 
-class WinmmMixerBackend final : public MasterVolumeBackend {
-public:
-    explicit WinmmMixerBackend(HWND notifyWindow) : notifyWindow_(notifyWindow) {}
-    ~WinmmMixerBackend() override { Close(); }
-
-    void Open() override {
-        InitMasterVolumeFader();
-        seams::Mixer.Open(&MixerHandle, 0, reinterpret_cast<DWORD_PTR>(notifyWindow_), 0, CALLBACK_WINDOW);
-    }
-
-    uint32_t ReadVolume() override {
-        // With flags 0 a zero handle would address mixer 0 by identifier: a closed (or never
-        // opened) handle must read nothing.
-        if (MixerHandle) seams::Mixer.GetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_GETCONTROLDETAILSF_VALUE);
-        return VolumeValue;
-    }
-
-    uint32_t WriteVolume(uint32_t volume) override {
-        VolumeValue = volume;
-        if (!MixerHandle) return kInvalidHandle;
-        return seams::Mixer.SetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_SETCONTROLDETAILSF_VALUE);
-    }
-
-    uint32_t WriteMute(bool muted) override {
-        MIXERCONTROLA control;
-        MMRESULT r = FindMasterMuteControl(0, control);
-        if (r == MMSYSERR_NOERROR) {
-            LONG value = muted ? -1 : 0;
-            MIXERCONTROLDETAILS details{};
-            details.cbStruct = sizeof details;
-            details.dwControlID = control.dwControlID;
-            details.cChannels = 1;
-            details.cMultipleItems = 0;
-            details.cbDetails = sizeof value;
-            details.paDetails = &value;
-            r = seams::Mixer.SetControlDetails(MixerId(0), &details, MIXER_SETCONTROLDETAILSF_VALUE);
-        }
-        return r;
-    }
-
-    void Close() override {
-        // Teardown may run more than once: release what is still held and forget it.
-        if (MixerHandle) {
-            seams::Mixer.Close(MixerHandle);
-            MixerHandle = nullptr;
-        }
-    }
-
-private:
-    HWND notifyWindow_;
-};
-
 }  // namespace
 
-void InitMasterVolumeFader() {
+void WinmmMixerBackend::Open() {
+    InitMasterVolumeFader();
+    seams::Mixer.Open(&MixerHandle, 0, reinterpret_cast<DWORD_PTR>(notifyWindow_), 0, CALLBACK_WINDOW);
+}
+
+uint32_t WinmmMixerBackend::ReadVolume(uint32_t) {
+    // With flags 0 a zero handle would address mixer 0 by identifier: a closed (or never
+    // opened) handle must read nothing.
+    if (MixerHandle) seams::Mixer.GetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_GETCONTROLDETAILSF_VALUE);
+    return VolumeValue;
+}
+
+uint32_t WinmmMixerBackend::WriteVolume(uint32_t volume) {
+    VolumeValue = volume;
+    if (!MixerHandle) return kInvalidHandle;
+    return seams::Mixer.SetControlDetails(MixerObject(MixerHandle), &VolumeDetails, MIXER_SETCONTROLDETAILSF_VALUE);
+}
+
+uint32_t WinmmMixerBackend::WriteMute(bool muted) {
+    MIXERCONTROLA control;
+    MMRESULT r = FindMasterMuteControl(0, control);
+    if (r == MMSYSERR_NOERROR) {
+        LONG value = muted ? -1 : 0;
+        MIXERCONTROLDETAILS details{};
+        details.cbStruct = sizeof details;
+        details.dwControlID = control.dwControlID;
+        details.cChannels = 1;
+        details.cMultipleItems = 0;
+        details.cbDetails = sizeof value;
+        details.paDetails = &value;
+        r = seams::Mixer.SetControlDetails(MixerId(0), &details, MIXER_SETCONTROLDETAILSF_VALUE);
+    }
+    return r;
+}
+
+void WinmmMixerBackend::Close() {
+    // Teardown may run more than once: release what is still held and forget it.
+    if (MixerHandle) {
+        seams::Mixer.Close(MixerHandle);
+        MixerHandle = nullptr;
+    }
+}
+
+void WinmmMixerBackend::InitMasterVolumeFader() {
     HMIXER temporary = nullptr;
     if (seams::Mixer.Open(&temporary, 0, 0, 0, 0) != MMSYSERR_NOERROR) return;
 

@@ -1,10 +1,12 @@
 // Starting the outside mixer programs of the tray click actions.
+#include "ui/shellUnit.h"  // windows.h first
+
 #include <algorithm>
 
-#include "app/program_error.h"
 #include "sys/handles.h"
+#include "sys/program_error.h"
 #include "sys/seams.h"
-#include "ui/shellUnit.h"
+#include "ui/launchers.h"
 
 namespace sonaro {
 

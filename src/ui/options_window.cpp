@@ -1,7 +1,6 @@
 // Showing and hiding the options window, Apply, Cancel, the close box and the two change
 // handlers that act inside the window.
 #include "app/application.h"
-#include "sound/sound_commands.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
 #include "ui/ui_rules.h"
@@ -40,7 +39,7 @@ void TForm1::OptionsItem1Click() { ShowOptionsWindow(); }
 void TForm1::OptionsButtonOkClick() {
     RegisterHotKeys();
     WriteParams();  // a failed write ends Apply here; the window stays open
-    if (SoundOn) {
+    if (Sound.SoundOn) {
         ShowSoundOnIcon();
     } else {
         ShowSoundOffIcon();

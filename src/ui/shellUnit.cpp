@@ -4,10 +4,8 @@
 
 #include "../res/resource.h"
 #include "app/application.h"
-#include "app/settings_values.h"
+#include "sound/endpoint_volume.h"
 #include "ui/form_window.h"
-#include "sound/master_volume.h"
-#include "sound/volume_backends.h"
 #include "ui/language_tables.h"
 
 namespace sonaro {
@@ -45,21 +43,6 @@ std::wstring TMenuItem::Caption(HMENU menu) const {
     if (info.fType & MFT_SEPARATOR) return kMenuSeparator;
     return buffer;
 }
-
-std::wstring ExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);  // long paths: grow until the name fits
-    }
-}
-
-std::wstring SettingsFilePath() { return SettingsPathForModule(ExecutablePath()); }
 
 HICON LoadProgramIcon(int resourceId, int size) {
     return static_cast<HICON>(
@@ -253,10 +236,10 @@ void TForm1::CreatePopupMenu1() {
     }
 }
 
-void TForm1::MixerControlChange() { sonaro::MixerControlChange(); }
-void TForm1::VolumeUpCommand() { sonaro::VolumeUpCommand(*this); }
-void TForm1::VolumeDownCommand() { sonaro::VolumeDownCommand(*this); }
-void TForm1::ToggleMuteCommand() { sonaro::ToggleMuteCommand(*this); }
+void TForm1::MixerControlChange() { Sound.MixerControlChange(); }
+void TForm1::VolumeUpCommand() { sonaro::VolumeUpCommand(Sound, *this); }
+void TForm1::VolumeDownCommand() { sonaro::VolumeDownCommand(Sound, *this); }
+void TForm1::ToggleMuteCommand() { sonaro::ToggleMuteCommand(Sound, *this); }
 
 void TForm1::OnCommand(int id, int code, HWND control) {
     if (control == nullptr) {  // menu item
@@ -315,7 +298,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         MixerControlChange();
         return 0;
     case WM_ENDPOINTDEVICECHANGE:
-        MasterVolumeDeviceChanged();
+        Sound.MasterVolumeDeviceChanged();
         return 0;
     case WM_SYSCOMMAND:
         if (WMSysCommand(wParam)) return 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "hotkeys/hotkeys.h"
+#include "sound/master_volume.h"
 #include "sound/sound_commands.h"
 #include "sys/handles.h"
 #include "ui/controls.h"
@@ -15,10 +17,6 @@ namespace sonaro {
 
 // Tray callback message: the shell sends mouse events on the icon with the mouse message in lParam.
 inline constexpr UINT WM_TRAYICON = WM_USER + 123;  // $047B
-// Posted to the main window by the endpoint volume callback (another thread).
-inline constexpr UINT WM_ENDPOINTVOLUMECHANGE = WM_APP + 1;
-// Posted when the default output device changes or the device in use goes away.
-inline constexpr UINT WM_ENDPOINTDEVICECHANGE = WM_APP + 2;
 
 // Identifiers of the controls and menu items, as WM_COMMAND delivers them.
 enum ControlId : int {
@@ -65,10 +63,23 @@ struct TMenuItem {
     std::wstring Caption(HMENU menu) const;
 };
 
+class InstanceCheck;
+
 class TForm1 final : public SoundCommandHost {
 public:
     HWND Handle = nullptr;
     std::wstring Hint;  // the current tray tip lives here between refreshes
+
+private:
+    WindowHotKeys hotKeySystem_{Handle};  // before the registry, which uses it to the end
+
+public:
+    // The master volume: the program's view of it, SoundOn, and the sound system behind it.
+    MasterVolume Sound;
+    // The global hot keys this window holds.
+    HotKeyRegistry HotKeys{hotKeySystem_};
+    // The single-instance test of start-up (the entry's own); without one, this is the first copy.
+    InstanceCheck* Instances = nullptr;
 
     // Controls, by their component names.
     TPageControl PageControlOptions;
@@ -180,13 +191,6 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
-    // Hot keys, per row in table order: whether this window holds a reference to the row's atom
-    // and a registration under its identifier, and the code last applied (what a suspension
-    // restores).
-    bool hotKeyAtomHeld_[7] = {};
-    bool hotKeyRegistered_[7] = {};
-    uint16_t hotKeyApplied_[7] = {};
-    bool hotKeysSuspended_ = false;  // while a hot key field has the keyboard focus
     void WatchHotKeyFieldFocus();
 };
 
@@ -194,15 +198,9 @@ extern TForm1* Form1;
 
 void SetEnglishInterface();
 void SetRussianInterface();
-void SetAutoStart(std::wstring_view valueName, bool remove);
-void GetProgramFilesDir(std::wstring& dir);
 
 // The text a second copy shows, in the current language.
 extern std::wstring InstanceMessage;
-
-// The full path of the running executable and its settings file.
-std::wstring ExecutablePath();
-std::wstring SettingsFilePath();
 
 // Loads one of the program's pictures at the given size (shared by both windows and the tray).
 HICON LoadProgramIcon(int resourceId, int size);

@@ -1,6 +1,5 @@
 // The program's one icon in the notification area, its two looks and its tip.
 
-#include "sound/master_volume.h"
 #include "sys/seams.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
@@ -25,8 +24,8 @@ NOTIFYICONDATAW TrayRecord(HWND owner) {
 
 void TForm1::RefreshTrayIcon(DWORD operation, bool soundOnLook) {
     trayIconSoundOnLook_ = soundOnLook;
-    Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook, CurrentVolume,
-                       MaxVolume);
+    Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook, Sound.CurrentVolume,
+                       Sound.MaxVolume);
     if (operation == NIM_ADD) trayIconWanted_ = true;
     const BOOL done = SendTrayIcon(operation);
     // A modify fails when the icon is gone (the taskbar went away and came back before we

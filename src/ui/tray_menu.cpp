@@ -1,5 +1,4 @@
 // Clicks on the tray icon and the tray menu with its items.
-#include "sound/master_volume.h"
 #include "ui/shellUnit.h"
 #include "ui/ui_rules.h"
 
@@ -10,7 +9,7 @@ namespace {
 // Shutdown and Reboot of the menu: the program ends whether or not the system then agrees
 // to the power request, so everything is let go before asking.
 void EndProgramThenPower(TForm1& form, void (TForm1::*powerAction)()) {
-    CloseMasterVolume();
+    form.Sound.CloseMasterVolume();
     form.RemoveTrayIcon();
     form.FileExitItem1Click();  // only posts the end of the loop: the request below still runs
     (form.*powerAction)();

@@ -1,6 +1,6 @@
 #include "ui/tray_tip.h"
 
-#include "app/decimal_text.h"
+#include "sys/decimal_text.h"
 #include "sound/volume_math.h"
 
 namespace sonaro {

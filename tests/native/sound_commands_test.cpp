@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "sound/master_volume.h"
 
 namespace sonaro {
@@ -17,7 +17,7 @@ public:
     RecordingBackend(std::vector<std::string>& log, uint32_t initial, uint32_t muteResult)
         : log_(log), value_(initial), muteResult_(muteResult) {}
     void Open() override { log_.push_back("open"); }
-    uint32_t ReadVolume() override { return value_; }
+    uint32_t ReadVolume(uint32_t) override { return value_; }
     uint32_t WriteVolume(uint32_t volume) override {
         value_ = volume;
         log_.push_back("volume:" + std::to_string(volume));
@@ -38,11 +38,12 @@ private:
 struct FakeWindow final : SoundCommandHost {
     bool checkBox1 = false, radioButton1 = false, checkBox2 = false;
     std::vector<std::string>* log = nullptr;
+    const MasterVolume* sound = nullptr;
     bool UpFromMuteChecked() override { return checkBox1; }
     bool FromZeroChecked() override { return radioButton1; }
     bool DownFromMuteChecked() override { return checkBox2; }
-    void ShowSoundOnIcon() override { log->push_back("icon:on@" + std::to_string(CurrentVolume)); }
-    void ShowSoundOffIcon() override { log->push_back("icon:off@" + std::to_string(CurrentVolume)); }
+    void ShowSoundOnIcon() override { log->push_back("icon:on@" + std::to_string(sound->CurrentVolume)); }
+    void ShowSoundOffIcon() override { log->push_back("icon:off@" + std::to_string(sound->CurrentVolume)); }
 };
 
 enum class Command { Up, Down, Mute };
@@ -63,25 +64,25 @@ protected:
     void Run(const Scenario& s, uint32_t muteResult = 0) {
         log.clear();
         auto backend = std::make_unique<RecordingBackend>(log, s.volume, muteResult);
-        UseMasterVolumeBackend(std::move(backend));
-        OpenMasterVolume();
+        sound.UseBackend(std::move(backend));
+        sound.OpenMasterVolume();
         log.clear();
-        SoundOn = s.soundOn;
+        sound.SoundOn = s.soundOn;
         window.checkBox1 = s.checkBox1;
         window.radioButton1 = s.radioButton1;
         window.checkBox2 = s.checkBox2;
         window.log = &log;
+        window.sound = &sound;
         for (Command c : s.commands) {
             switch (c) {
-            case Command::Up: VolumeUpCommand(window); break;
-            case Command::Down: VolumeDownCommand(window); break;
-            case Command::Mute: ToggleMuteCommand(window); break;
+            case Command::Up: VolumeUpCommand(sound, window); break;
+            case Command::Down: VolumeDownCommand(sound, window); break;
+            case Command::Mute: ToggleMuteCommand(sound, window); break;
             }
         }
     }
-    void TearDown() override { UseMasterVolumeBackend(nullptr); }
-
     std::vector<std::string> log;
+    MasterVolume sound;
     FakeWindow window;
 };
 
@@ -115,8 +116,8 @@ TEST_F(SoundCommands, ScenarioTable) {
     for (const Scenario& s : scenarios) {
         Run(s);
         EXPECT_EQ(log, s.writes) << s.name;
-        EXPECT_EQ(CurrentVolume, s.finalVolume) << s.name;
-        EXPECT_EQ(SoundOn, s.finalSoundOn) << s.name;
+        EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
+        EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
     }
 }
 
@@ -130,43 +131,42 @@ TEST_F(SoundCommands, FailingUnmuteOnVolumeUpKeepsWhatAlreadyHappened) {
         EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
     }
     EXPECT_EQ(log, (std::vector<std::string>{"mute:0"}));  // no step, no refresh
-    EXPECT_EQ(CurrentVolume, 0u);
-    EXPECT_FALSE(SoundOn);
+    EXPECT_EQ(sound.CurrentVolume, 0u);
+    EXPECT_FALSE(sound.SoundOn);
 }
 
 TEST_F(SoundCommands, FailingUnmuteOnVolumeDownMakesNoStep) {
     const Scenario s{"", false, 40000, false, false, true, {Command::Down}, {}, 0, false};
     EXPECT_THROW(Run(s, 5), ProgramError);
     EXPECT_EQ(log, (std::vector<std::string>{"mute:0"}));
-    EXPECT_EQ(CurrentVolume, 40000u);
-    EXPECT_FALSE(SoundOn);
+    EXPECT_EQ(sound.CurrentVolume, 40000u);
+    EXPECT_FALSE(sound.SoundOn);
 }
 
 TEST_F(SoundCommands, FailingToggleShowsTheNewLookButKeepsTheBelief) {
     const Scenario s{"", true, 30000, false, false, false, {Command::Mute}, {}, 0, false};
     EXPECT_THROW(Run(s, 11), ProgramError);
     EXPECT_EQ(log, (std::vector<std::string>{"icon:off@30000", "mute:-1"}));
-    EXPECT_TRUE(SoundOn);
+    EXPECT_TRUE(sound.SoundOn);
 }
 
 TEST(MasterVolume, WithoutADeviceStepsMoveOnlyTheProgramsViewAndMuteFails) {
-    UseMasterVolumeBackend(MakeNoDeviceBackend());
-    CurrentVolume = 0;
-    OpenMasterVolume();
-    EXPECT_EQ(CurrentVolume, 0u);
-    EXPECT_EQ(MaxVolume, 65535u);
-    EXPECT_EQ(VolumeStepUp(), 2u);
-    EXPECT_EQ(CurrentVolume, 655u);
-    ReadMasterVolume();  // nothing to read: the view stays
-    EXPECT_EQ(CurrentVolume, 655u);
+    MasterVolume sound;  // a system without a sound device until told otherwise
+    sound.OpenMasterVolume();
+    EXPECT_EQ(sound.CurrentVolume, 0u);
+    EXPECT_EQ(sound.MaxVolume, 65535u);
+    EXPECT_EQ(sound.VolumeStepUp(), 2u);
+    EXPECT_EQ(sound.CurrentVolume, 655u);
+    sound.ReadMasterVolume();  // nothing to read: the view stays
+    EXPECT_EQ(sound.CurrentVolume, 655u);
     try {
-        SetMasterMuteValue(true);
+        sound.SetMasterMuteValue(true);
         FAIL();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
     }
-    CloseMasterVolume();
-    CloseMasterVolume();  // harmless twice
+    sound.CloseMasterVolume();
+    sound.CloseMasterVolume();  // harmless twice
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The start-with-Windows entry, read back from the (Wine) registry.
 #include <string>
 
+#include "app/autostart.h"
+#include "app/paths.h"
 #include "test_support.h"
 
 namespace sonaro::testing {

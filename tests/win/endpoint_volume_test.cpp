@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "sound/endpoint_volume.h"
 #include "sound/master_volume.h"
 #include "sound/volume_backends.h"
@@ -234,10 +234,10 @@ protected:
         audio.enumerator.defaultDevice = &audio.speakers;
         audio.speakers.volume.level = VolumeToScalar(40000);
         audio.headphones.volume.level = VolumeToScalar(20000);
-        CurrentVolume = 0;
+        sound().CurrentVolume = 0;
     }
     void TearDown() override {
-        UseMasterVolumeBackend(nullptr);  // before the fake system goes
+        sound().UseBackend(nullptr);  // before the fake system goes
         DiscardPosted();
         MainWindowTest::TearDown();
         Audio = nullptr;
@@ -247,8 +247,8 @@ protected:
     void OpenEndpoint() {
         auto backend = MakeEndpointVolumeBackend(form().Handle);
         ASSERT_NE(backend, nullptr) << "the fake endpoint accepts writes";
-        UseMasterVolumeBackend(std::move(backend));
-        OpenMasterVolume();
+        sound().UseBackend(std::move(backend));
+        sound().OpenMasterVolume();
     }
 
     // Hands the main window what was posted to it with this message, as its message loop
@@ -275,9 +275,9 @@ protected:
 
 TEST_F(EndpointVolume, OpensTheDefaultRenderEndpointOfTheConsoleRoleAndReadsIt) {
     OpenEndpoint();
-    EXPECT_EQ(CurrentVolume, 40000u);
-    EXPECT_EQ(MaxVolume, 65535u);
-    EXPECT_EQ(MinVolume, 0u);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
+    EXPECT_EQ(sound().MaxVolume, 65535u);
+    EXPECT_EQ(sound().MinVolume, 0u);
     ASSERT_FALSE(audio.enumerator.defaultsAsked.empty());
     for (const auto& [flow, role] : audio.enumerator.defaultsAsked) {
         EXPECT_EQ(flow, eRender);
@@ -290,7 +290,7 @@ TEST_F(EndpointVolume, OpensTheDefaultRenderEndpointOfTheConsoleRoleAndReadsIt) 
 
 TEST_F(EndpointVolume, MapsTheScaleExactlyToTheScalarAndBack) {
     OpenEndpoint();
-    MasterVolumeBackend& backend = *ActiveMasterVolumeBackend();
+    MasterVolumeBackend& backend = sound().Backend();
     for (const uint32_t volume : {0u, 655u, 32767u, 64880u, 65535u}) {
         audio.speakers.volume.writes.clear();
         backend.WriteVolume(volume);
@@ -298,9 +298,9 @@ TEST_F(EndpointVolume, MapsTheScaleExactlyToTheScalarAndBack) {
         EXPECT_EQ(ScalarToVolume(audio.speakers.volume.writes[0]), volume) << "written " << volume;
 
         audio.speakers.volume.level = VolumeToScalar(volume);
-        CurrentVolume = 12345;
-        ReadMasterVolume();
-        EXPECT_EQ(CurrentVolume, volume) << "read " << volume;
+        sound().CurrentVolume = 12345;
+        sound().ReadMasterVolume();
+        EXPECT_EQ(sound().CurrentVolume, volume) << "read " << volume;
     }
     // The ends of the scale are the ends of the endpoint's range, exactly.
     backend.WriteVolume(65535);
@@ -314,7 +314,7 @@ TEST_F(EndpointVolume, StepsKeepTheirEdgeValuesThroughTheEndpoint) {
         const char* what;
         uint32_t from;
         bool up;
-        std::vector<uint32_t> after;  // CurrentVolume after each step
+        std::vector<uint32_t> after;  // sound().CurrentVolume after each step
     };
     const Case cases[] = {
         {"up from 64225 reaches the top", 64225, true, {65535}},
@@ -324,18 +324,18 @@ TEST_F(EndpointVolume, StepsKeepTheirEdgeValuesThroughTheEndpoint) {
     };
     OpenEndpoint();
     for (const Case& c : cases) {
-        CurrentVolume = c.from;
+        sound().CurrentVolume = c.from;
         for (const uint32_t expected : c.after) {
             if (c.up) {
-                VolumeStepUp();
+                sound().VolumeStepUp();
             } else {
-                VolumeStepDown();
+                sound().VolumeStepDown();
             }
-            EXPECT_EQ(CurrentVolume, expected) << c.what;
+            EXPECT_EQ(sound().CurrentVolume, expected) << c.what;
             EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), expected) << c.what;
             // What the endpoint now holds reads back as the same value.
-            ReadMasterVolume();
-            EXPECT_EQ(CurrentVolume, expected) << c.what << " (read back)";
+            sound().ReadMasterVolume();
+            EXPECT_EQ(sound().CurrentVolume, expected) << c.what << " (read back)";
         }
     }
     EXPECT_EQ(audio.speakers.volume.level, 0.0f);
@@ -347,40 +347,40 @@ TEST_F(EndpointVolume, AChangeByAnotherProgramReachesTheWindowAsAPostedMessage) 
 
     NotifyVolumeChange(audio.speakers.volume);
     // The worker thread only posted: the volume is not read until the window handles it.
-    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
 
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 20000u);
+    EXPECT_EQ(sound().CurrentVolume, 20000u);
     EXPECT_EQ(audio.speakers.volume.readingThread, GetCurrentThreadId());
 }
 
 TEST_F(EndpointVolume, TheProgramsOwnWritesAreNotReadBack) {
     OpenEndpoint();
-    CurrentVolume = 1311;
-    VolumeStepDown();
-    SetMasterMuteValue(true);
+    sound().CurrentVolume = 1311;
+    sound().VolumeStepDown();
+    sound().SetMasterMuteValue(true);
     ASSERT_EQ(audio.speakers.volume.writes.back(), VolumeToScalar(656));
-    // An endpoint that rounds the level it was given must not move CurrentVolume.
+    // An endpoint that rounds the level it was given must not move sound().CurrentVolume.
     audio.speakers.volume.level = VolumeToScalar(655);
 
     NotifyVolumeChange(audio.speakers.volume, audio.speakers.volume.lastWriteContext);
     NotifyVolumeChange(audio.speakers.volume, audio.speakers.volume.lastMuteContext);
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 0);
-    EXPECT_EQ(CurrentVolume, 656u);
+    EXPECT_EQ(sound().CurrentVolume, 656u);
 
     NotifyVolumeChange(audio.speakers.volume, GUID{});
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 655u);
+    EXPECT_EQ(sound().CurrentVolume, 655u);
 }
 
 TEST_F(EndpointVolume, FollowsANewDefaultOutputDevice) {
     OpenEndpoint();
     audio.enumerator.defaultDevice = &audio.headphones;
     OnWorkerThread([&] { audio.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, audio.headphones.id.c_str()); });
-    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
 
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 20000u);
+    EXPECT_EQ(sound().CurrentVolume, 20000u);
     // The old device is let go, callback first; the new one is watched.
     EXPECT_EQ(audio.speakers.volume.callback, nullptr);
     EXPECT_FALSE(audio.speakers.volume.releasedWhileRegistered);
@@ -388,14 +388,14 @@ TEST_F(EndpointVolume, FollowsANewDefaultOutputDevice) {
     EXPECT_EQ(audio.speakers.held, 0);
     EXPECT_NE(audio.headphones.volume.callback, nullptr);
 
-    VolumeStepUp();
+    sound().VolumeStepUp();
     EXPECT_EQ(ScalarToVolume(audio.headphones.volume.level), 20655u);
     EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), 40000u);
 
     audio.headphones.volume.level = VolumeToScalar(30000);
     NotifyVolumeChange(audio.headphones.volume);
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 30000u);
+    EXPECT_EQ(sound().CurrentVolume, 30000u);
 }
 
 TEST_F(EndpointVolume, OnlyTheDefaultRenderDeviceOfTheConsoleRoleIsFollowed) {
@@ -432,10 +432,10 @@ TEST_F(EndpointVolume, TheDeviceInUseGoingAwayMovesToTheNewDefault) {
         audio.enumerator.defaultDevice = &audio.headphones;
         OnWorkerThread([&] { c.report(audio.enumerator.client, audio.speakers.id.c_str()); });
         EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1) << c.what;
-        EXPECT_EQ(CurrentVolume, 20000u) << c.what;
+        EXPECT_EQ(sound().CurrentVolume, 20000u) << c.what;
         EXPECT_EQ(audio.speakers.volume.held, 0) << c.what;
         EXPECT_NE(audio.headphones.volume.callback, nullptr) << c.what;
-        UseMasterVolumeBackend(nullptr);
+        sound().UseBackend(nullptr);
         EXPECT_TRUE(audio.AllReleased()) << c.what;
     }
 }
@@ -454,14 +454,14 @@ TEST_F(EndpointVolume, WithTheLastDeviceGoneStepsMoveOnlyTheProgramsViewAndMuteF
     audio.enumerator.defaultDevice = nullptr;
     OnWorkerThread([&] { audio.enumerator.client->OnDeviceRemoved(audio.speakers.id.c_str()); });
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
     EXPECT_EQ(audio.speakers.volume.held, 0);
     audio.speakers.volume.writes.clear();
 
-    VolumeStepUp();
-    EXPECT_EQ(CurrentVolume, 40655u);
-    MixerControlChange();  // a re-read finds no device and keeps the program's view
-    EXPECT_EQ(CurrentVolume, 40655u);
+    sound().VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 40655u);
+    sound().MixerControlChange();  // a re-read finds no device and keeps the program's view
+    EXPECT_EQ(sound().CurrentVolume, 40655u);
     EXPECT_EQ(audio.speakers.volume.writes.size(), 0u);
 
     MenuCommand(idN6);  // the tray menu's Mute item
@@ -475,26 +475,26 @@ TEST_F(EndpointVolume, WithTheLastDeviceGoneStepsMoveOnlyTheProgramsViewAndMuteF
         audio.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, audio.headphones.id.c_str());
     });
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 20000u);
+    EXPECT_EQ(sound().CurrentVolume, 20000u);
 }
 
 TEST_F(EndpointVolume, WithNoOutputDeviceFromTheStartItBehavesLikeHavingNoMixer) {
     audio.enumerator.defaultDevice = nullptr;
-    UseMasterVolumeBackend(std::make_unique<EndpointVolumeBackend>(form().Handle));
-    OpenMasterVolume();
-    EXPECT_EQ(CurrentVolume, 0u);
+    sound().UseBackend(std::make_unique<EndpointVolumeBackend>(form().Handle));
+    sound().OpenMasterVolume();
+    EXPECT_EQ(sound().CurrentVolume, 0u);
 
-    CurrentVolume = 1311;
-    VolumeStepDown();
-    EXPECT_EQ(CurrentVolume, 656u);
-    VolumeStepDown();
-    EXPECT_EQ(CurrentVolume, 0u);
-    CurrentVolume = 64224;
-    VolumeStepUp();
-    EXPECT_EQ(CurrentVolume, 64879u);
+    sound().CurrentVolume = 1311;
+    sound().VolumeStepDown();
+    EXPECT_EQ(sound().CurrentVolume, 656u);
+    sound().VolumeStepDown();
+    EXPECT_EQ(sound().CurrentVolume, 0u);
+    sound().CurrentVolume = 64224;
+    sound().VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 64879u);
 
     try {
-        SetMasterMuteValue(true);
+        sound().SetMasterMuteValue(true);
         FAIL() << "no error raised";
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
@@ -503,9 +503,9 @@ TEST_F(EndpointVolume, WithNoOutputDeviceFromTheStartItBehavesLikeHavingNoMixer)
 
 TEST_F(EndpointVolume, TheMuteIsWrittenAndNeverRead) {
     OpenEndpoint();
-    SetMasterMuteValue(true);
-    SetMasterMuteValue(false);
-    VolumeStepUp();
+    sound().SetMasterMuteValue(true);
+    sound().SetMasterMuteValue(false);
+    sound().VolumeStepUp();
     NotifyVolumeChange(audio.speakers.volume);
     DispatchPosted(WM_ENDPOINTVOLUMECHANGE);
     EXPECT_EQ(audio.speakers.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
@@ -525,46 +525,46 @@ TEST_F(EndpointVolume, AFailedMuteWriteRaisesTheErrorWithAFittingNumber) {
     for (const auto& c : cases) {
         audio.speakers.volume.muteAnswer = c.answer;
         try {
-            SetMasterMuteValue(true);
+            sound().SetMasterMuteValue(true);
             ADD_FAILURE() << "no error for " << std::hex << c.answer;
         } catch (const ProgramError& e) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
     audio.speakers.volume.muteAnswer = S_FALSE;  // already in that state: a success
-    EXPECT_NO_THROW(SetMasterMuteValue(true));
+    EXPECT_NO_THROW(sound().SetMasterMuteValue(true));
 }
 
 TEST_F(EndpointVolume, ClosingReleasesCallbacksBeforeObjectsAndMayRunTwice) {
     OpenEndpoint();
-    CloseMasterVolume();
+    sound().CloseMasterVolume();
     EXPECT_EQ(audio.speakers.volume.callback, nullptr);
     EXPECT_EQ(audio.enumerator.client, nullptr);
     EXPECT_FALSE(audio.speakers.volume.releasedWhileRegistered);
     EXPECT_FALSE(audio.enumerator.releasedWhileRegistered);
     EXPECT_TRUE(audio.AllReleased());
 
-    CloseMasterVolume();
+    sound().CloseMasterVolume();
     EXPECT_EQ(audio.speakers.volume.unregistrations, 1);
     EXPECT_EQ(audio.enumerator.unregistrations, 1);
 
     // Closed, as before a power action that did not happen: the volume keys move only the
     // program's view, a late device message does not re-open, and the mute still works.
-    CurrentVolume = 40000;
-    VolumeStepUp();
-    EXPECT_EQ(CurrentVolume, 40655u);
+    sound().CurrentVolume = 40000;
+    sound().VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 40655u);
     EXPECT_EQ(ScalarToVolume(audio.speakers.volume.level), 40000u);
     PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
     EXPECT_EQ(audio.speakers.volume.registrations, 1);
-    SetMasterMuteValue(true);
+    sound().SetMasterMuteValue(true);
     EXPECT_EQ(audio.speakers.volume.muteWrites, std::vector<BOOL>{TRUE});
 
-    UseMasterVolumeBackend(nullptr);
+    sound().UseBackend(nullptr);
     EXPECT_TRUE(audio.AllReleased());
 }
 
-// The backend chosen at start-up, told apart by what OpenMasterVolume reaches.
+// The backend chosen at start-up, told apart by what sound().OpenMasterVolume reaches.
 class BackendSelection : public EndpointVolume {
 protected:
     static inline int mixerOpens = 0;
@@ -578,9 +578,9 @@ protected:
     // True when the endpoint backend runs, false when the winmm one does.
     bool SelectAndOpen() {
         mixerOpens = 0;
-        SelectMasterVolumeBackend(form().Handle);
-        OpenMasterVolume();
-        const bool endpoint = EndpointVolumeBackend::InUse() != nullptr;
+        SelectMasterVolumeBackend(sound(), form().Handle);
+        sound().OpenMasterVolume();
+        const bool endpoint = dynamic_cast<EndpointVolumeBackend*>(&sound().Backend()) != nullptr;
         EXPECT_EQ(mixerOpens > 0, !endpoint) << "the mixer is opened exactly when winmm runs";
         return endpoint;
     }
@@ -588,7 +588,7 @@ protected:
 
 TEST_F(BackendSelection, TheEndpointWinsWhenItTakesTheVolumeWrite) {
     EXPECT_TRUE(SelectAndOpen());
-    EXPECT_EQ(CurrentVolume, 40000u);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
     // The probe wrote back exactly the level it had read.
     ASSERT_EQ(audio.speakers.volume.writes.size(), 1u);
     EXPECT_EQ(audio.speakers.volume.writes[0], VolumeToScalar(40000));
@@ -610,7 +610,7 @@ TEST_F(BackendSelection, WinmmRunsWhenTheEndpointCannotBeWritten) {
         Audio = &fresh;
         EXPECT_FALSE(SelectAndOpen()) << c.what;
         EXPECT_TRUE(fresh.speakers.volume.writes.empty()) << c.what;
-        UseMasterVolumeBackend(nullptr);
+        sound().UseBackend(nullptr);
         EXPECT_TRUE(fresh.AllReleased()) << c.what;
         EXPECT_EQ(fresh.enumerator.client, nullptr) << c.what;
         Audio = &audio;
@@ -621,18 +621,18 @@ TEST_F(BackendSelection, CoreAudioWithoutAnOutputDeviceWaitsForOne) {
     audio.enumerator.defaultDevice = nullptr;
     EXPECT_TRUE(SelectAndOpen());
     EXPECT_TRUE(audio.speakers.volume.writes.empty());
-    CurrentVolume = 1000;
-    VolumeStepUp();
-    EXPECT_EQ(CurrentVolume, 1655u);  // nothing to write to yet
-    EXPECT_THROW(SetMasterMuteValue(true), ProgramError);
+    sound().CurrentVolume = 1000;
+    sound().VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 1655u);  // nothing to write to yet
+    EXPECT_THROW(sound().SetMasterMuteValue(true), ProgramError);
 
     // The device arrives and becomes the default: the program attaches and reads it.
     audio.enumerator.defaultDevice = &audio.speakers;
     audio.speakers.volume.level = VolumeToScalar(30000);
     PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 30000u);
-    VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 30000u);
+    sound().VolumeStepUp();
     ASSERT_FALSE(audio.speakers.volume.writes.empty());
     EXPECT_EQ(audio.speakers.volume.writes.back(), VolumeToScalar(30655));
 }
@@ -640,17 +640,17 @@ TEST_F(BackendSelection, CoreAudioWithoutAnOutputDeviceWaitsForOne) {
 TEST_F(BackendSelection, DeviceMessagesAreIgnoredWhileWinmmRuns) {
     audio.speakers.volume.writeAnswer = E_NOTIMPL;
     ASSERT_FALSE(SelectAndOpen());
-    CurrentVolume = 777;
+    sound().CurrentVolume = 777;
     PostMessageW(form().Handle, WM_ENDPOINTDEVICECHANGE, 0, 0);
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
-    EXPECT_EQ(CurrentVolume, 777u);
+    EXPECT_EQ(sound().CurrentVolume, 777u);
     EXPECT_EQ(audio.enumerator.held, 0);
 }
 
 // No fakes: what this machine's Wine offers. Its endpoint exists but refuses volume writes,
 // so the program must run on the mixer.
 TEST(BackendSelectionOnThisSystem, WineGetsTheWinmmBackend) {
-    InitApplicationOnce();
+    InitApplication();
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
         ComPtr<IMMDeviceEnumerator> enumerator;
@@ -668,14 +668,15 @@ TEST(BackendSelectionOnThisSystem, WineGetsTheWinmmBackend) {
     TForm1 form;
     Form1 = &form;
     ASSERT_TRUE(form.CreateWindowOnly(GetModuleHandleW(nullptr)));
-    SelectMasterVolumeBackend(form.Handle);
-    EXPECT_EQ(EndpointVolumeBackend::InUse(), nullptr);
-    OpenMasterVolume();
+    SelectMasterVolumeBackend(form.Sound, form.Handle);
+    auto* mixer = dynamic_cast<WinmmMixerBackend*>(&form.Sound.Backend());
+    ASSERT_NE(mixer, nullptr);
+    form.Sound.OpenMasterVolume();
     if (mixerGetNumDevs() > 0) {
-        EXPECT_NE(MixerHandle, nullptr) << "the mixer is open";
+        EXPECT_NE(mixer->MixerHandle, nullptr) << "the mixer is open";
     }
-    CloseMasterVolume();
-    UseMasterVolumeBackend(nullptr);
+    form.Sound.CloseMasterVolume();
+    form.Sound.UseBackend(nullptr);
     DestroyWindow(form.Handle);
     Form1 = nullptr;
     if (SUCCEEDED(com)) CoUninitialize();

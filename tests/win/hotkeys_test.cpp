@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/paths.h"
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
@@ -107,7 +108,7 @@ std::vector<std::string> TakeEvents() {
 class RecordingBackend final : public MasterVolumeBackend {
 public:
     void Open() override {}
-    uint32_t ReadVolume() override { return CurrentVolume; }
+    uint32_t ReadVolume(uint32_t held) override { return held; }
     uint32_t WriteVolume(uint32_t volume) override {
         Record("volume " + std::to_string(volume));
         return 0;
@@ -315,7 +316,7 @@ bool Taken(uint16_t code) {
 class HotKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitApplicationOnce();
+        InitApplication();
         settingsPath = SettingsFilePath();
         DeleteFileW(settingsPath.c_str());
         ForgetLeftoverHotKeyAtoms();
@@ -333,7 +334,6 @@ protected:
         Form1 = nullptr;
         form_.reset();
         DeleteFileW(settingsPath.c_str());
-        UseMasterVolumeBackend(nullptr);
         ForgetLeftoverHotKeyAtoms();
     }
 
@@ -348,13 +348,15 @@ protected:
         Form1 = form_.get();
         ASSERT_TRUE(form_->Create(GetModuleHandleW(nullptr)));
         // The sound commands write to a recorder from here on.
-        UseMasterVolumeBackend(std::make_unique<RecordingBackend>());
-        CurrentVolume = 30000;
+        sound().UseBackend(std::make_unique<RecordingBackend>());
+        sound().CurrentVolume = 30000;
         TakeEvents();
     }
 
     TForm1& form() { return *form_; }
-    void Post(int row) { PostMessageW(form_->Handle, WM_HOTKEY, HotKeyIds[row], 0); PumpMessages(); }
+    MasterVolume& sound() { return form_->Sound; }
+    const std::array<uint32_t, kHotKeyRowCount>& HotKeyIds() const { return form_->HotKeys.HotKeyIds; }
+    void Post(int row) { PostMessageW(form_->Handle, WM_HOTKEY, HotKeyIds()[row], 0); PumpMessages(); }
 
     std::wstring settingsPath;
     MessageBoxRecorder boxes;
@@ -375,9 +377,9 @@ TEST_F(HotKeys, StartUpRegistersTheSevenCombinationsOfTheSettingsFile) {
 
     // Each row is known by the value of its own global atom.
     for (int row = 0; row < kHotKeyRowCount; ++row) {
-        EXPECT_EQ(HotKeyIds[row], GlobalFindAtomW(kHotKeyRows[row].atomName)) << row;
-        EXPECT_NE(HotKeyIds[row], 0u) << row;
-        EXPECT_EQ(std::count(HotKeyIds.begin(), HotKeyIds.end(), HotKeyIds[row]), 1) << row;
+        EXPECT_EQ(HotKeyIds()[row], GlobalFindAtomW(kHotKeyRows[row].atomName)) << row;
+        EXPECT_NE(HotKeyIds()[row], 0u) << row;
+        EXPECT_EQ(std::count(HotKeyIds().begin(), HotKeyIds().end(), HotKeyIds()[row]), 1) << row;
     }
 
     keyboard.FocusOtherApplication();
@@ -416,7 +418,7 @@ TEST_F(HotKeys, OfTwoRowsWithTheSameCombinationOnlyTheEarlierReacts) {
     // The same after Apply, with the later row changed back to a combination of its own.
     form().HotKeyVolumeDown.SetHotKey(kStandard[1].code);
     form().OptionsButtonOkClick();
-    CurrentVolume = 30000;
+    sound().CurrentVolume = 30000;
     ASSERT_TRUE(keyboard.Press(KeysOf({0, 1, 5})));
     EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "volume 30000", "player 40048 0"}));
 }
@@ -451,7 +453,7 @@ TEST_F(HotKeys, AChangedCombinationActsOnlyAfterApplyAndTheOldOneStops) {
     // Every row gives its combination back before it takes one again. (Wine would replace a
     // registration under the same identifier by itself; Windows would keep the old one too.)
     for (int row = 0; row < kHotKeyRowCount; ++row) {
-        const std::string id = std::to_string(HotKeyIds[row]);
+        const std::string id = std::to_string(HotKeyIds()[row]);
         const auto unregister = std::find(hotKeyCalls.begin(), hotKeyCalls.end(), "unregister " + id);
         const auto reregister = std::find(hotKeyCalls.begin(), hotKeyCalls.end(), "register " + id);
         EXPECT_TRUE(unregister < reregister && reregister != hotKeyCalls.end()) << row;
@@ -482,9 +484,9 @@ TEST_F(HotKeys, ARowWithoutAKeyRegistersNothing) {
     codes[4] = 0x6000;  // modifiers without a key
     Start(codes);
 
-    EXPECT_EQ(registeredIds, (std::vector<UINT>{HotKeyIds[0], HotKeyIds[1], HotKeyIds[3], HotKeyIds[5],
-                                                HotKeyIds[6]}));
-    EXPECT_NE(HotKeyIds[2], 0u);  // the row keeps its identifier for a later combination
+    EXPECT_EQ(registeredIds, (std::vector<UINT>{HotKeyIds()[0], HotKeyIds()[1], HotKeyIds()[3], HotKeyIds()[5],
+                                                HotKeyIds()[6]}));
+    EXPECT_NE(HotKeyIds()[2], 0u);  // the row keeps its identifier for a later combination
     EXPECT_FALSE(form().RegisterHotKeyRow(2, 0));
     EXPECT_TRUE(boxes.Boxes.empty());
 
@@ -498,9 +500,9 @@ TEST_F(HotKeys, ARowWithoutAKeyRegistersNothing) {
 
 TEST_F(HotKeys, AfterAHundredAppliesTheExitRoutineLeavesNoAtom) {
     Start(StandardCodes());
-    const auto ids = HotKeyIds;
+    const auto ids = HotKeyIds();
     for (int i = 0; i < 100; ++i) form().OptionsButtonOkClick();
-    EXPECT_EQ(HotKeyIds, ids);
+    EXPECT_EQ(HotKeyIds(), ids);
     for (int row = 0; row < kHotKeyRowCount; ++row) EXPECT_TRUE(Taken(kStandard[row].code)) << row;
 
     form().FileExitItem1Click();
@@ -508,7 +510,7 @@ TEST_F(HotKeys, AfterAHundredAppliesTheExitRoutineLeavesNoAtom) {
         EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), 0) << row;
         EXPECT_FALSE(Taken(kStandard[row].code)) << row;
     }
-    EXPECT_EQ(HotKeyIds, ids);  // identifiers are kept after the release
+    EXPECT_EQ(HotKeyIds(), ids);  // identifiers are kept after the release
 }
 
 TEST_F(HotKeys, TheExitRoutineRunTwiceDeletesNoReferenceItDoesNotHold) {
@@ -557,7 +559,7 @@ TEST_F(HotKeys, EditingAFieldSuspendsTheHotKeysUntilTheFocusLeavesTheFields) {
         // Leaving the fields brings back the combinations last applied, not what the fields show.
         SetFocus(form().OptionsButtonOk.Handle);
         Keyboard::Settle();
-        EXPECT_EQ(registeredIds, std::vector<UINT>(HotKeyIds.begin(), HotKeyIds.end()));
+        EXPECT_EQ(registeredIds, std::vector<UINT>(HotKeyIds().begin(), HotKeyIds().end()));
     }
     for (const auto& c : kStandard) EXPECT_TRUE(Taken(c.code)) << c.code;
     ASSERT_TRUE(keyboard.Press(KeysOf({0, 3})));
@@ -650,7 +652,7 @@ TEST_F(HotKeys, AHungPlayerDoesNotHoldTheProgramBeyondTheBound) {
     SeamSwap<decltype(seams::Player.SendMessageTimeout)> send(seams::Player.SendMessageTimeout, SpySend);
     PlayerWindow player(PlayerWindow::Mode::Hangs);
     Start(StandardCodes());
-    form().WMHotKey(HotKeyIds[5]);
+    form().WMHotKey(HotKeyIds()[5]);
     // Back here while the player still sits blocked: the send gave up on it.
     EXPECT_TRUE(player.StillBlocked());
     ASSERT_EQ(playerCalls.sentTo, std::vector<HWND>{player.Handle()});
@@ -675,7 +677,7 @@ TEST_F(HotKeys, RestartAndShutDownKeysTearDownFirstAndStayResidentWhenRefused) {
         EXPECT_TRUE(IsWindow(form().Handle)) << c.row;
         for (int row = 0; row < kHotKeyRowCount; ++row) {
             EXPECT_TRUE(Taken(kStandard[row].code)) << c.row << " " << row;
-            EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), HotKeyIds[row]) << c.row << " " << row;
+            EXPECT_EQ(GlobalFindAtomW(kHotKeyRows[row].atomName), HotKeyIds()[row]) << c.row << " " << row;
         }
     }
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_error.h"
+#include "app/paths.h"
+#include "sys/program_error.h"
 #include "test_support.h"
+#include "ui/launchers.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro::testing {

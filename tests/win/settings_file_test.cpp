@@ -2,7 +2,7 @@
 // functions on a file beside the test program.
 #include <string>
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "test_support.h"
 
 namespace sonaro::testing {

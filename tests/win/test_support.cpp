@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "hotkeys/hotkey_code.h"
-#include "sound/master_volume.h"
+#include "app/paths.h"
 #include "ui/shellUnit2.h"
 
 namespace sonaro::testing {
@@ -12,10 +12,7 @@ std::vector<RecordedBox> MessageBoxRecorder::Boxes;
 std::vector<RecordedTrayCall> TrayRecorder::Calls;
 std::function<BOOL(DWORD)> TrayRecorder::Answer;
 
-void InitApplicationOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void InitApplication() {
     Application.Initialize(GetModuleHandleW(nullptr));
     Application.ShowMainForm = false;
     Application.SetTitle(L"Сонаро");
@@ -100,10 +97,9 @@ TrayRecorder::TrayRecorder() : saved_(seams::Tray.NotifyIcon) {
 TrayRecorder::~TrayRecorder() { seams::Tray.NotifyIcon = saved_; }
 
 void MainWindowTest::SetUp() {
-    InitApplicationOnce();
+    InitApplication();
     settingsPath = SettingsFilePath();
     DeleteFileW(settingsPath.c_str());
-    UseMasterVolumeBackend(MakeNoDeviceBackend());
     form_ = std::make_unique<TForm1>();
     Form1 = form_.get();
     ASSERT_TRUE(form_->CreateWindowOnly(GetModuleHandleW(nullptr))) << "error " << GetLastError();
@@ -115,7 +111,6 @@ void MainWindowTest::TearDown() {
     Form1 = nullptr;
     form_.reset();
     DeleteFileW(settingsPath.c_str());
-    UseMasterVolumeBackend(nullptr);
 }
 
 void MainWindowTest::MenuCommand(int id) { SendMessageW(form_->Handle, WM_COMMAND, MAKEWPARAM(id, 0), 0); }

@@ -15,8 +15,9 @@
 
 namespace sonaro::testing {
 
-// The application window exists once per process, like in the program.
-void InitApplicationOnce();
+// The application as the program starts it: its window (made once per process, like in the
+// program), hidden, titled, with no termination requested.
+void InitApplication();
 
 // Processes what is waiting in the queue of this thread (without leaving a quit request behind).
 void PumpMessages(DWORD forMilliseconds = 0);
@@ -88,6 +89,7 @@ protected:
     void TearDown() override;
 
     TForm1& form() { return *form_; }
+    MasterVolume& sound() { return form_->Sound; }
     // A menu item chosen, as the window receives it.
     void MenuCommand(int id);
     // A real click through the control: it changes its own state and notifies the window.

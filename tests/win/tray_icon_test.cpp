@@ -1,7 +1,7 @@
 // The tray icon as the shell is told about it, through the tray seam.
 #include <string>
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
 #include "test_support.h"
@@ -13,9 +13,9 @@ class TrayIcon : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        MaxVolume = 65535;
-        CurrentVolume = 32767;
-        SoundOn = true;
+        sound().MaxVolume = 65535;
+        sound().CurrentVolume = 32767;
+        sound().SoundOn = true;
     }
     const RecordedTrayCall& Last() { return TrayRecorder::Calls.back(); }
 };
@@ -57,15 +57,15 @@ TEST_F(TrayIcon, TheTipFollowsTheLiveOptionsAtEachRefresh) {
     f.ShowSoundOffIcon();
     EXPECT_EQ(Last().tip, L"Sonaro 1.2\r\nSound is Off\r\nVolume: 50%");
     f.ComboBox1.SetItemIndex(0);
-    CurrentVolume = 65535;
+    sound().CurrentVolume = 65535;
     f.ShowSoundOffIcon();
     EXPECT_EQ(Last().tip, L"Сонаро 1.2\r\nЗвук выключен\r\nГромкость: 100%");
     f.ComboBox1.SetItemIndex(-1);
-    CurrentVolume = 328;
+    sound().CurrentVolume = 328;
     f.ShowSoundOnIcon();
     EXPECT_EQ(Last().tip, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 1%");
     // A volume moved elsewhere does not change the tip until the next refresh.
-    CurrentVolume = 0;
+    sound().CurrentVolume = 0;
     EXPECT_EQ(f.Hint, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 1%");
 }
 
@@ -75,7 +75,7 @@ TEST_F(TrayIcon, ANewTaskbarGetsTheIconBackInItsCurrentLook) {
     f.AddTrayIcon();
     f.ShowSoundOffIcon();
     const RecordedTrayCall off = Last();
-    CurrentVolume = 1000;  // moved elsewhere: the tip keeps the value of the last refresh
+    sound().CurrentVolume = 1000;  // moved elsewhere: the tip keeps the value of the last refresh
     SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_EQ(Last().operation, DWORD(NIM_ADD));
     EXPECT_EQ(Last().icon, off.icon);
@@ -120,7 +120,7 @@ TEST_F(TrayIcon, TheSoundCommandsSwitchThePicture) {
     const HICON on = Last().icon;
     EXPECT_THROW(f.ToggleMuteCommand(), ProgramError);  // no device: the look changes, then the error
     EXPECT_NE(Last().icon, on);
-    EXPECT_TRUE(SoundOn);
+    EXPECT_TRUE(sound().SoundOn);
 }
 
 }  // namespace

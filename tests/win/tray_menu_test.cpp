@@ -161,7 +161,7 @@ BOOL WINAPI RecordIcon(DWORD operation, PNOTIFYICONDATAW) {
 class RecordingBackend final : public MasterVolumeBackend {
 public:
     void Open() override {}
-    uint32_t ReadVolume() override { return CurrentVolume; }
+    uint32_t ReadVolume(uint32_t held) override { return held; }
     uint32_t WriteVolume(uint32_t) override { return 0; }
     uint32_t WriteMute(bool muted) override {
         Events.push_back(muted ? "mute on" : "mute off");
@@ -176,8 +176,8 @@ protected:
         MainWindowTest::SetUp();
         Events.clear();
         Launches.clear();
-        UseMasterVolumeBackend(std::make_unique<RecordingBackend>());
-        SoundOn = true;
+        sound().UseBackend(std::make_unique<RecordingBackend>());
+        sound().SoundOn = true;
         SetCursorPos(200, 150);
     }
 
@@ -204,7 +204,7 @@ protected:
     }
     static void DiscardQuitRequest() { PumpSawQuit(); }
 
-    static std::string Unregistered(int row) { return "unregister " + std::to_string(HotKeyIds[row]); }
+    std::string Unregistered(int row) { return "unregister " + std::to_string(form().HotKeys.HotKeyIds[row]); }
 
     // Nothing of the real system is touched: power requests are refused, hot keys recorded.
     SeamSwap<decltype(seams::Power.ExitWindowsEx)> exitWindows{seams::Power.ExitWindowsEx, RefusePower};
@@ -320,10 +320,10 @@ TEST_F(TrayMenuTest, ClosedMenuLeavesANullMessageForTheWindow) {
 TEST_F(TrayMenuTest, MuteItemTogglesTheSound) {
     ASSERT_TRUE(TrayMenuDriver::RightClick(form(), kMute).opened);
     EXPECT_FALSE(PumpSawQuit());
-    EXPECT_FALSE(SoundOn);
+    EXPECT_FALSE(sound().SoundOn);
     ASSERT_TRUE(TrayMenuDriver::RightClick(form(), kMute).opened);
     EXPECT_FALSE(PumpSawQuit());
-    EXPECT_TRUE(SoundOn);
+    EXPECT_TRUE(sound().SoundOn);
     EXPECT_EQ(Events, (std::vector<std::string>{"icon changed", "mute on", "icon changed", "mute off"}));
 }
 
@@ -340,7 +340,7 @@ TEST_F(TrayMenuTest, ExitItemReleasesTheHotKeysRemovesTheIconAndEnds) {
     form().RegisterHotKeys();
     form().AddTrayIcon();
     ASSERT_FALSE(PumpSawQuit());
-    ASSERT_EQ(Events, (std::vector<std::string>{"register " + std::to_string(HotKeyIds[0]), "icon added"}));
+    ASSERT_EQ(Events, (std::vector<std::string>{"register " + std::to_string(form().HotKeys.HotKeyIds[0]), "icon added"}));
     Events.clear();
 
     ASSERT_TRUE(TrayMenuDriver::RightClick(form(), kExit).opened);
@@ -356,7 +356,7 @@ TEST_F(TrayMenuTest, ShutdownAndRebootLetGoOfEverythingBeforeThePowerRequestAndE
     } cases[] = {{kShutdown, "power 5"}, {kReboot, "power 6"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.power);
-        UseMasterVolumeBackend(std::make_unique<RecordingBackend>());
+        sound().UseBackend(std::make_unique<RecordingBackend>());
         form().HotKeyReboot.SetHotKey(0x4000 | 0x8000 | 'R');
         form().HotKeyShutdown.SetHotKey(0x4000 | 0x8000 | 'S');
         form().RegisterHotKeys();

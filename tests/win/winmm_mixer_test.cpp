@@ -1,9 +1,10 @@
 // The master volume through the real winmm mixer (Wine's, over a PulseAudio null sink), and
 // each mixer call made to fail in turn through the mixer seam.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/program_error.h"
+#include "sys/program_error.h"
 #include "sound/master_volume.h"
 #include "sound/winmm_mixer.h"
 #include "test_support.h"
@@ -57,27 +58,33 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         if (!HaveMixer()) GTEST_SKIP() << "no mixer device (is PulseAudio running?)";
-        UseMasterVolumeBackend(MakeWinmmMixerBackend(form().Handle));
+        auto backend = std::make_unique<WinmmMixerBackend>(form().Handle);
+        mixer_ = backend.get();
+        sound().UseBackend(std::move(backend));
     }
     void TearDown() override {
-        CloseMasterVolume();
-        VolumeDetails = {};
+        sound().CloseMasterVolume();
         MainWindowTest::TearDown();
     }
+
+    WinmmMixerBackend& mixer() { return *mixer_; }
+
+private:
+    WinmmMixerBackend* mixer_ = nullptr;
 };
 
 TEST_F(WinmmMixer, OpensTheSpeakersFaderAndReadsTheVolume) {
     SetMixerVolume(40000);
-    OpenMasterVolume();
-    EXPECT_NE(MixerHandle, nullptr);
-    EXPECT_EQ(VolumeDetails.cbStruct, sizeof(MIXERCONTROLDETAILS));
-    EXPECT_EQ(VolumeDetails.cChannels, 1u);
-    EXPECT_EQ(VolumeDetails.cMultipleItems, 0u);
-    EXPECT_EQ(VolumeDetails.cbDetails, 4u);
-    EXPECT_EQ(VolumeDetails.paDetails, &VolumeValue);
-    EXPECT_EQ(CurrentVolume, 40000u);
-    EXPECT_EQ(MaxVolume, 65535u);
-    EXPECT_EQ(MinVolume, 0u);
+    sound().OpenMasterVolume();
+    EXPECT_NE(mixer().MixerHandle, nullptr);
+    EXPECT_EQ(mixer().VolumeDetails.cbStruct, sizeof(MIXERCONTROLDETAILS));
+    EXPECT_EQ(mixer().VolumeDetails.cChannels, 1u);
+    EXPECT_EQ(mixer().VolumeDetails.cMultipleItems, 0u);
+    EXPECT_EQ(mixer().VolumeDetails.cbDetails, 4u);
+    EXPECT_EQ(mixer().VolumeDetails.paDetails, &mixer().VolumeValue);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
+    EXPECT_EQ(sound().MaxVolume, 65535u);
+    EXPECT_EQ(sound().MinVolume, 0u);
 }
 
 TEST_F(WinmmMixer, StepsReachTheMixerWithTheirEdgeValues) {
@@ -93,42 +100,42 @@ TEST_F(WinmmMixer, StepsReachTheMixerWithTheirEdgeValues) {
     };
     for (const auto& c : cases) {
         SetMixerVolume(c.start);
-        OpenMasterVolume();
+        sound().OpenMasterVolume();
         for (uint32_t expected : c.after) {
-            c.up ? VolumeStepUp() : VolumeStepDown();
-            EXPECT_EQ(CurrentVolume, expected) << c.start;
+            c.up ? sound().VolumeStepUp() : sound().VolumeStepDown();
+            EXPECT_EQ(sound().CurrentVolume, expected) << c.start;
             EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), expected) << c.start;
         }
-        CloseMasterVolume();
+        sound().CloseMasterVolume();
     }
 }
 
 TEST_F(WinmmMixer, TheMuteSwitchIsWrittenByIdentifierEvenAfterClosing) {
-    OpenMasterVolume();
-    SetMasterMuteValue(true);
+    sound().OpenMasterVolume();
+    sound().SetMasterMuteValue(true);
     EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_MUTE), 0xFFFFFFFFu);  // all bits set, as written
-    CloseMasterVolume();
-    CloseMasterVolume();  // teardown twice is harmless
-    EXPECT_EQ(MixerHandle, nullptr);
-    SetMasterMuteValue(false);
+    sound().CloseMasterVolume();
+    sound().CloseMasterVolume();  // teardown twice is harmless
+    EXPECT_EQ(mixer().MixerHandle, nullptr);
+    sound().SetMasterMuteValue(false);
     EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_MUTE), 0u);
 }
 
 TEST_F(WinmmMixer, AfterClosingStepsChangeOnlyTheProgramsView) {
     SetMixerVolume(30000);
-    OpenMasterVolume();
-    CloseMasterVolume();
-    VolumeStepUp();
-    EXPECT_EQ(CurrentVolume, 30655u);
+    sound().OpenMasterVolume();
+    sound().CloseMasterVolume();
+    sound().VolumeStepUp();
+    EXPECT_EQ(sound().CurrentVolume, 30655u);
     EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u);
 }
 
 TEST_F(WinmmMixer, ANotificationReReadsTheFader) {
     SetMixerVolume(10000);
-    OpenMasterVolume();
+    sound().OpenMasterVolume();
     SetMixerVolume(20000);  // moved by "another program"
-    SendMessageW(form().Handle, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(MixerHandle), 0);
-    EXPECT_EQ(CurrentVolume, 20000u);
+    SendMessageW(form().Handle, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(mixer().MixerHandle), 0);
+    EXPECT_EQ(sound().CurrentVolume, 20000u);
 }
 
 // Each of the calls made to fail in turn.
@@ -163,23 +170,23 @@ TEST_F(WinmmMixer, AFailedLookupLeavesTheDetailsEmptyAndEveryStepSilent) {
     for (int failOn : {0, 1, 2}) {
         FailingMixer::failOn = failOn;
         FailingMixer::calls = 0;
-        VolumeDetails = {};
-        CurrentVolume = 0;
-        VolumeValue = 0;
-        OpenMasterVolume();
-        EXPECT_EQ(VolumeDetails.cbStruct, 0u) << failOn;
-        EXPECT_EQ(CurrentVolume, 0u) << failOn;
-        VolumeStepUp();
-        EXPECT_EQ(CurrentVolume, 655u) << failOn;
+        mixer().VolumeDetails = {};
+        sound().CurrentVolume = 0;
+        mixer().VolumeValue = 0;
+        sound().OpenMasterVolume();
+        EXPECT_EQ(mixer().VolumeDetails.cbStruct, 0u) << failOn;
+        EXPECT_EQ(sound().CurrentVolume, 0u) << failOn;
+        sound().VolumeStepUp();
+        EXPECT_EQ(sound().CurrentVolume, 655u) << failOn;
         EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u) << failOn;
         // The temporary handle of the look-up is closed whenever it was opened.
         EXPECT_EQ(FailingMixer::calls, failOn == 0 ? 0 : 1) << failOn;
-        CloseMasterVolume();
+        sound().CloseMasterVolume();
     }
     // The mute look-up fails with the mixer's own error number.
     FailingMixer::failOn = 1;
     try {
-        SetMasterMuteValue(true);
+        sound().SetMasterMuteValue(true);
         ADD_FAILURE();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #" +
@@ -192,9 +199,9 @@ TEST_F(WinmmMixer, NoNotifyHandleMeansNoWrites) {
     SeamSwap open(seams::Mixer.Open, &FailingMixer::Open);
     FailingMixer::failOn = 3;
     SetMixerVolume(30000);
-    OpenMasterVolume();
-    EXPECT_EQ(MixerHandle, nullptr);
-    VolumeStepDown();
+    sound().OpenMasterVolume();
+    EXPECT_EQ(mixer().MixerHandle, nullptr);
+    sound().VolumeStepDown();
     EXPECT_EQ(MixerValue(MIXERCONTROL_CONTROLTYPE_VOLUME), 30000u);
     FailingMixer::failOn = -1;
 }

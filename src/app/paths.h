@@ -1,0 +1,12 @@
+#pragma once
+// Where the program and its settings file are.
+#include <string>
+
+namespace sonaro {
+
+// The full path of the running executable (any length).
+std::wstring ExecutablePath();
+// The settings file: the executable's path with the extension ".ini".
+std::wstring SettingsFilePath();
+
+}  // namespace sonaro

@@ -1,0 +1,29 @@
+#pragma once
+// Every key of the settings file, in the order it is read and written: its section, its name,
+// and how its value is taken from and given to the options window's controls. ReadParams and
+// WriteParams walk this table; a new setting is one more row.
+#include <cstdint>
+#include <span>
+
+namespace sonaro {
+
+class TForm1;
+
+inline constexpr wchar_t kHotKeysSection[] = L"HotKeys";
+inline constexpr wchar_t kOptionsSection[] = L"Options";
+
+struct SettingsKey {
+    const wchar_t* section;
+    const wchar_t* key;
+    // The value the controls would be saved as now; a missing or non-numeric key reads as it,
+    // so that it keeps the control's present state.
+    int32_t (*Stored)(TForm1& form);
+    // Gives the controls a value read from the file.
+    void (*Load)(TForm1& form, int32_t value);
+    // Runs on Apply just before the key is written.
+    void (*BeforeWrite)(TForm1& form) = nullptr;
+};
+
+std::span<const SettingsKey> SettingsKeys();
+
+}  // namespace sonaro

@@ -1,0 +1,94 @@
+// The main window's side of the global hot keys: the fields that edit them, Apply's
+// registration, release, and what each row does when its combination is pressed.
+#include "ui/shellUnit.h"  // windows.h first
+
+#include <commctrl.h>
+
+#include "sound/master_volume.h"
+
+namespace sonaro {
+
+namespace {
+
+constexpr UINT_PTR kFieldWatchId = 1;
+
+bool IsHotKeyField(TForm1& form, HWND window) {
+    if (!window) return false;
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if (form.HotKeyField(row).Handle == window) return true;
+    }
+    return false;
+}
+
+// The hot key fields send their parent no focus notifications, so they are watched here.
+// While one of them has the focus the program's own combinations are withdrawn: pressing the
+// current restart combination to change it must reach the field, not restart the computer.
+LRESULT CALLBACK HotKeyFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto& form = *reinterpret_cast<TForm1*>(data);
+    switch (msg) {
+    case WM_SETFOCUS:
+        form.SuspendHotKeys();
+        break;
+    case WM_KILLFOCUS:
+        // Moving on to the next field keeps them withdrawn.
+        if (!IsHotKeyField(form, reinterpret_cast<HWND>(wParam))) form.ResumeHotKeys();
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(field, HotKeyFieldProc, kFieldWatchId);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(field, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void TForm1::WatchHotKeyFieldFocus() {
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        SetWindowSubclass(HotKeyField(row).Handle, HotKeyFieldProc, kFieldWatchId, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+bool TForm1::RegisterHotKeyRow(int row, uint16_t code) { return HotKeys.RegisterRow(row, code); }
+
+void TForm1::RegisterHotKeys() {
+    std::array<uint16_t, kHotKeyRowCount> codes{};
+    for (int row = 0; row < kHotKeyRowCount; ++row) codes[row] = HotKeyField(row).HotKey();
+    HotKeys.RegisterAll(codes);
+}
+
+void TForm1::ReleaseHotKeys() { HotKeys.Release(); }
+void TForm1::SuspendHotKeys() { HotKeys.Suspend(); }
+void TForm1::ResumeHotKeys() { HotKeys.Resume(); }
+
+void TForm1::RebootComputer() { sonaro::RebootComputer(); }
+void TForm1::ShutdownComputer() { sonaro::ShutdownComputer(); }
+
+void TForm1::WMHotKey(WPARAM id) {
+    // The player is looked up for every hot key, whichever row it belongs to.
+    const HWND player = FindPlayerWindow();
+    const int row = HotKeys.RowOf(static_cast<uint32_t>(id));
+    if (row < 0 || id != HotKeys.HotKeyIds[row]) return;
+    switch (kHotKeyRows[row].action) {
+    case HotKeyAction::VolumeUp: VolumeUpCommand(); break;
+    case HotKeyAction::VolumeDown: VolumeDownCommand(); break;
+    case HotKeyAction::VolumeMute: ToggleMuteCommand(); break;
+    case HotKeyAction::Reboot:
+    case HotKeyAction::ShutDown:
+        // The power action may be refused: the program then stays, hot keys and all, but
+        // without its icon and with the mixer closed.
+        Sound.CloseMasterVolume();
+        RemoveTrayIcon();
+        if (kHotKeyRows[row].action == HotKeyAction::Reboot) {
+            RebootComputer();
+        } else {
+            ShutdownComputer();
+        }
+        break;
+    case HotKeyAction::WinampNext: SendPlayerCommand(player, kWinampNextTrack); break;
+    case HotKeyAction::WinampPrev: SendPlayerCommand(player, kWinampPrevTrack); break;
+    }
+}
+
+}  // namespace sonaro
