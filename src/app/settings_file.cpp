@@ -43,14 +43,16 @@ private:
 
 void TForm1::ReadParams() {
     const std::wstring file = SettingsFilePath();
-    for (const SettingsKey& k : SettingsKeys()) k.Load(*this, ReadInteger(file, k.section, k.key, k.Stored(*this)));
+    for (const SettingsKey& k : SettingsKeys()) {
+        k.Load(*this, k.index, ReadInteger(file, k.section, k.key, k.Stored(*this, k.index)));
+    }
 }
 
 void TForm1::WriteParams() {
     const SettingsWriter out(SettingsFilePath());
     for (const SettingsKey& k : SettingsKeys()) {
         if (k.BeforeWrite) k.BeforeWrite(*this);
-        out.Write(k.section, k.key, k.Stored(*this));
+        out.Write(k.section, k.key, k.Stored(*this, k.index));
     }
     out.Flush();
 }

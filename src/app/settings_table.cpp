@@ -10,90 +10,84 @@ namespace sonaro {
 
 namespace {
 
-template <int Row>
-int32_t StoredHotKey(TForm1& f) {
-    return f.HotKeyField(Row).HotKey();
-}
+// Keys that differ only by their control share their two functions; the index picks the control.
+constexpr TRadioButton TForm1::*kLaunchers[] = {&TForm1::RadioButtonOptions, &TForm1::RadioButtonSurMix,
+                                               &TForm1::RadioButtonKXMixer, &TForm1::RadioButtonWinVolContr};
+constexpr TCheckBox TForm1::*kCheckBoxes[] = {&TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4};
 
-template <int Row>
-void LoadHotKey(TForm1& f, int32_t v) {
-    f.HotKeyField(Row).SetHotKey(CleanHotKeyCode(v));
-}
-
-template <int Row>
-constexpr SettingsKey HotKeyRow() {
-    return {kHotKeysSection, kHotKeyRows[Row].atomName, StoredHotKey<Row>, LoadHotKey<Row>};
-}
+int32_t StoredHotKey(TForm1& f, int row) { return f.HotKeyField(row).HotKey(); }
+void LoadHotKey(TForm1& f, int row, int32_t v) { f.HotKeyField(row).SetHotKey(CleanHotKeyCode(v)); }
 
 // A click action is chosen by a 1; anything else leaves the buttons as they are.
-template <TRadioButton TForm1::*Button>
-constexpr SettingsKey LauncherRow(const wchar_t* key) {
-    return {kOptionsSection, key, [](TForm1& f) -> int32_t { return (f.*Button).Checked(); },
-            [](TForm1& f, int32_t v) {
-                if (v == 1) (f.*Button).SetChecked(true);
-            }};
+int32_t StoredLauncher(TForm1& f, int i) { return (f.*kLaunchers[i]).Checked(); }
+void LoadLauncher(TForm1& f, int i, int32_t v) {
+    if (v == 1) (f.*kLaunchers[i]).SetChecked(true);
 }
 
-template <int Item>
-constexpr SettingsKey ClickModeRow(const wchar_t* key) {
-    return {kOptionsSection, key, [](TForm1& f) -> int32_t { return f.RadioGroup1.ItemIndex() == Item; },
-            [](TForm1& f, int32_t v) {
-                if (v == 1) f.RadioGroup1.SetItemIndex(Item);
-            }};
+int32_t StoredClickMode(TForm1& f, int item) { return f.RadioGroup1.ItemIndex() == item; }
+void LoadClickMode(TForm1& f, int item, int32_t v) {
+    if (v == 1) f.RadioGroup1.SetItemIndex(item);
 }
 
-template <TCheckBox TForm1::*Box>
-constexpr SettingsKey CheckBoxRow(const wchar_t* key) {
-    return {kOptionsSection, key, [](TForm1& f) -> int32_t { return (f.*Box).Checked(); },
-            [](TForm1& f, int32_t v) { (f.*Box).SetChecked(v == 1); }};
+int32_t StoredCheckBox(TForm1& f, int i) { return (f.*kCheckBoxes[i]).Checked(); }
+void LoadCheckBox(TForm1& f, int i, int32_t v) { (f.*kCheckBoxes[i]).SetChecked(v == 1); }
+
+int32_t StoredLanguage(TForm1& f, int) { return f.ComboBox1.ItemIndex() == 1; }
+void LoadLanguage(TForm1& f, int, int32_t v) {
+    // Any value but 1 is Russian.
+    if (v == 1) {
+        f.ComboBox1.SetItemIndex(1);
+        SetEnglishInterface();
+    } else {
+        f.ComboBox1.SetItemIndex(0);
+        SetRussianInterface();
+    }
 }
 
-constexpr std::array kKeys{
-    HotKeyRow<0>(),
-    HotKeyRow<1>(),
-    HotKeyRow<2>(),
-    HotKeyRow<3>(),
-    HotKeyRow<4>(),
-    HotKeyRow<5>(),
-    HotKeyRow<6>(),
-    LauncherRow<&TForm1::RadioButtonOptions>(L"Options"),
-    LauncherRow<&TForm1::RadioButtonSurMix>(L"SurMix"),
-    LauncherRow<&TForm1::RadioButtonKXMixer>(L"KXMixer"),
-    LauncherRow<&TForm1::RadioButtonWinVolContr>(L"WinVolContr"),
-    ClickModeRow<0>(L"DblClick"),
-    ClickModeRow<1>(L"SinglClick"),
-    SettingsKey{kOptionsSection, L"Lang", [](TForm1& f) -> int32_t { return f.ComboBox1.ItemIndex() == 1; },
-                [](TForm1& f, int32_t v) {
-                    // Any value but 1 is Russian.
-                    if (v == 1) {
-                        f.ComboBox1.SetItemIndex(1);
-                        SetEnglishInterface();
-                    } else {
-                        f.ComboBox1.SetItemIndex(0);
-                        SetRussianInterface();
-                    }
-                }},
-    SettingsKey{kOptionsSection, L"UpFromMute", [](TForm1& f) -> int32_t { return f.CheckBox1.Checked(); },
-                [](TForm1& f, int32_t v) {
-                    f.CheckBox1.SetChecked(v == 1);
-                    f.RadioButton1.SetEnabled(v == 1);
-                    f.RadioButton2.SetEnabled(v == 1);
-                }},
-    CheckBoxRow<&TForm1::CheckBox2>(L"DownFromMute"),
-    CheckBoxRow<&TForm1::CheckBox3>(L"ShowHint"),
-    SettingsKey{kOptionsSection, L"FromState", [](TForm1& f) -> int32_t { return f.RadioButton2.Checked(); },
-                [](TForm1& f, int32_t v) {
-                    if (v == 0) {
-                        f.RadioButton1.SetChecked(true);
-                    } else {
-                        f.RadioButton2.SetChecked(true);
-                    }
-                }},
-    // The tick box records the user's choice; the registry is not consulted when reading, and
-    // the Run value is written (or removed) just before the key.
-    SettingsKey{kOptionsSection, L"Startup", [](TForm1& f) -> int32_t { return f.CheckBox4.Checked(); },
-                [](TForm1& f, int32_t v) { f.CheckBox4.SetChecked(v == 1); },
-                [](TForm1& f) { SetAutoStart(L"Volume", !f.CheckBox4.Checked()); }},
+int32_t StoredUpFromMute(TForm1& f, int) { return f.CheckBox1.Checked(); }
+void LoadUpFromMute(TForm1& f, int, int32_t v) {
+    f.CheckBox1.SetChecked(v == 1);
+    f.RadioButton1.SetEnabled(v == 1);
+    f.RadioButton2.SetEnabled(v == 1);
+}
+
+int32_t StoredFromState(TForm1& f, int) { return f.RadioButton2.Checked(); }
+void LoadFromState(TForm1& f, int, int32_t v) {
+    if (v == 0) {
+        f.RadioButton1.SetChecked(true);
+    } else {
+        f.RadioButton2.SetChecked(true);
+    }
+}
+
+// The tick box records the user's choice; the registry is not consulted when reading, and the
+// Run value is written (or removed) just before the key.
+void WriteRunValue(TForm1& f) { SetAutoStart(L"Volume", !f.CheckBox4.Checked()); }
+
+constexpr SettingsKey HotKeyRow(int row) {
+    return {kHotKeysSection, kHotKeyRows[row].atomName, StoredHotKey, LoadHotKey, row};
+}
+
+constexpr SettingsKey kKeys[] = {
+    HotKeyRow(0),
+    HotKeyRow(1),
+    HotKeyRow(2),
+    HotKeyRow(3),
+    HotKeyRow(4),
+    HotKeyRow(5),
+    HotKeyRow(6),
+    {kOptionsSection, L"Options", StoredLauncher, LoadLauncher, 0},
+    {kOptionsSection, L"SurMix", StoredLauncher, LoadLauncher, 1},
+    {kOptionsSection, L"KXMixer", StoredLauncher, LoadLauncher, 2},
+    {kOptionsSection, L"WinVolContr", StoredLauncher, LoadLauncher, 3},
+    {kOptionsSection, L"DblClick", StoredClickMode, LoadClickMode, 0},
+    {kOptionsSection, L"SinglClick", StoredClickMode, LoadClickMode, 1},
+    {kOptionsSection, L"Lang", StoredLanguage, LoadLanguage},
+    {kOptionsSection, L"UpFromMute", StoredUpFromMute, LoadUpFromMute},
+    {kOptionsSection, L"DownFromMute", StoredCheckBox, LoadCheckBox, 0},
+    {kOptionsSection, L"ShowHint", StoredCheckBox, LoadCheckBox, 1},
+    {kOptionsSection, L"FromState", StoredFromState, LoadFromState},
+    {kOptionsSection, L"Startup", StoredCheckBox, LoadCheckBox, 2, WriteRunValue},
 };
 
 }  // namespace

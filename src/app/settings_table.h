@@ -17,9 +17,11 @@ struct SettingsKey {
     const wchar_t* key;
     // The value the controls would be saved as now; a missing or non-numeric key reads as it,
     // so that it keeps the control's present state.
-    int32_t (*Stored)(TForm1& form);
+    int32_t (*Stored)(TForm1& form, int index);
     // Gives the controls a value read from the file.
-    void (*Load)(TForm1& form, int32_t value);
+    void (*Load)(TForm1& form, int index, int32_t value);
+    // Tells the two functions which of several alike keys this is (the hot key row, ...).
+    int index = 0;
     // Runs on Apply just before the key is written.
     void (*BeforeWrite)(TForm1& form) = nullptr;
 };

@@ -1,6 +1,9 @@
 // The settings file: loading it into the controls and saving them, against the real profile
 // functions on a file beside the test program.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sys/program_error.h"
 #include "test_support.h"
@@ -252,6 +255,68 @@ TEST_F(SettingsFile, AFolderInThePlaceOfTheFileIsReportedWithItsPath) {
         EXPECT_EQ(e.Message(), L"Unable to write to " + settingsPath);
     }
     RemoveDirectoryW(settingsPath.c_str());
+}
+
+// The profile functions replaced by a file kept in memory: what the program reads is exactly
+// what the test put there, and every write is seen in order.
+struct MemoryProfile {
+    using Entry = std::pair<std::wstring, std::wstring>;  // "Section/Key", value
+    static inline std::vector<Entry> entries;
+    static inline std::vector<std::wstring> writes;
+
+    static DWORD WINAPI GetString(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR) {
+        std::wstring value = fallback;
+        for (const auto& [name, stored] : entries) {
+            if (name == std::wstring(section) + L"/" + key) value = stored;
+        }
+        const size_t n = std::min<size_t>(value.size(), size - 1);
+        value.copy(out, n);
+        out[n] = L'\0';
+        return static_cast<DWORD>(n);
+    }
+    static BOOL WINAPI WriteString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR) {
+        if (section && key && value) writes.push_back(std::wstring(section) + L"/" + key + L"=" + value);
+        return TRUE;
+    }
+};
+
+class SettingsRoundTrip : public MainWindowTest {
+protected:
+    SeamSwap<decltype(seams::Profile.GetString)> get{seams::Profile.GetString, MemoryProfile::GetString};
+    SeamSwap<decltype(seams::Profile.WriteString)> write{seams::Profile.WriteString, MemoryProfile::WriteString};
+};
+
+// Every key read into the controls comes back out unchanged, in the file's order; the values
+// are such that each key moves its control away from the designed state.
+TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
+    const std::vector<std::vector<MemoryProfile::Entry>> files = {
+        {{L"HotKeys/HotKeyVolumeUp", L"49190"}, {L"HotKeys/HotKeyVolumeDown", L"49192"},
+         {L"HotKeys/HotKeyVolumeMute", L"8269"}, {L"HotKeys/HotKeyReboot", L"24658"},
+         {L"HotKeys/HotKeyShutDown", L"32883"}, {L"HotKeys/HotKeyWinampNext", L"39"},
+         {L"HotKeys/HotKeyWinampPrev", L"57381"}, {L"Options/Options", L"0"}, {L"Options/SurMix", L"0"},
+         {L"Options/KXMixer", L"1"}, {L"Options/WinVolContr", L"0"}, {L"Options/DblClick", L"0"},
+         {L"Options/SinglClick", L"1"}, {L"Options/Lang", L"1"}, {L"Options/UpFromMute", L"1"},
+         {L"Options/DownFromMute", L"1"}, {L"Options/ShowHint", L"1"}, {L"Options/FromState", L"1"},
+         {L"Options/Startup", L"0"}},
+        {{L"HotKeys/HotKeyVolumeUp", L"0"}, {L"HotKeys/HotKeyVolumeDown", L"0"},
+         {L"HotKeys/HotKeyVolumeMute", L"0"}, {L"HotKeys/HotKeyReboot", L"0"}, {L"HotKeys/HotKeyShutDown", L"0"},
+         {L"HotKeys/HotKeyWinampNext", L"0"}, {L"HotKeys/HotKeyWinampPrev", L"0"}, {L"Options/Options", L"0"},
+         {L"Options/SurMix", L"1"}, {L"Options/KXMixer", L"0"}, {L"Options/WinVolContr", L"0"},
+         {L"Options/DblClick", L"1"}, {L"Options/SinglClick", L"0"}, {L"Options/Lang", L"0"},
+         {L"Options/UpFromMute", L"0"}, {L"Options/DownFromMute", L"0"}, {L"Options/ShowHint", L"0"},
+         {L"Options/FromState", L"0"}, {L"Options/Startup", L"0"}},
+    };
+    for (const auto& file : files) {
+        MemoryProfile::entries = file;
+        MemoryProfile::writes.clear();
+        form().ReadParams();
+        form().WriteParams();
+        std::vector<std::wstring> expected;
+        for (const auto& [name, value] : file) expected.push_back(name + L"=" + value);
+        EXPECT_EQ(MemoryProfile::writes, expected);
+    }
+    EXPECT_EQ(form().ComboBox1.ItemIndex(), 0);  // the second file switched back to Russian
+    EXPECT_TRUE(form().RadioButtonSurMix.Checked());
 }
 
 }  // namespace
