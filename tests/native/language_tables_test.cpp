@@ -14,7 +14,8 @@ TEST(LanguageTables, EveryTargetOnceInItsOrder) {
         EXPECT_EQ(static_cast<size_t>(kCaptionTable[i].target), i) << "row " << i + 1 << " out of order";
         seen.insert(kCaptionTable[i].target);
     }
-    EXPECT_EQ(seen.size(), 36u);
+    // None missing at the end: the last target has the last row.
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::InstanceMessage) + 1);
 }
 
 TEST(LanguageTables, TextsWithBlanksAtTheEndsKeepThem) {

@@ -5,35 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/expect_error.h"
+#include "common/recording_backend.h"
 #include "sys/program_error.h"
 #include "sound/master_volume.h"
 
-namespace sonaro {
+namespace sonaro::testing {
 namespace {
-
-// Records every write the commands make, in order: "mute:-1", "mute:0", "volume:655".
-class RecordingBackend final : public MasterVolumeBackend {
-public:
-    RecordingBackend(std::vector<std::string>& log, uint32_t initial, uint32_t muteResult)
-        : log_(log), value_(initial), muteResult_(muteResult) {}
-    void Open() override { log_.push_back("open"); }
-    uint32_t ReadVolume(uint32_t) override { return value_; }
-    uint32_t WriteVolume(uint32_t volume) override {
-        value_ = volume;
-        log_.push_back("volume:" + std::to_string(volume));
-        return 0;
-    }
-    uint32_t WriteMute(bool muted) override {
-        log_.push_back(std::string("mute:") + (muted ? "-1" : "0"));
-        return muteResult_;
-    }
-    void Close() override { log_.push_back("close"); }
-
-private:
-    std::vector<std::string>& log_;
-    uint32_t value_;
-    uint32_t muteResult_;
-};
 
 struct FakeWindow final : SoundCommandHost {
     bool checkBox1 = false, radioButton1 = false, checkBox2 = false;
@@ -42,8 +20,8 @@ struct FakeWindow final : SoundCommandHost {
     bool UpFromMuteChecked() override { return checkBox1; }
     bool FromZeroChecked() override { return radioButton1; }
     bool DownFromMuteChecked() override { return checkBox2; }
-    void ShowSoundOnIcon() override { log->push_back("icon:on@" + std::to_string(sound->CurrentVolume)); }
-    void ShowSoundOffIcon() override { log->push_back("icon:off@" + std::to_string(sound->CurrentVolume)); }
+    void ShowSoundOnIcon() override { log->push_back("icon on @" + std::to_string(sound->CurrentVolume)); }
+    void ShowSoundOffIcon() override { log->push_back("icon off @" + std::to_string(sound->CurrentVolume)); }
 };
 
 enum class Command { Up, Down, Mute };
@@ -63,7 +41,8 @@ class SoundCommands : public ::testing::Test {
 protected:
     void Run(const Scenario& s, uint32_t muteResult = 0) {
         log.clear();
-        auto backend = std::make_unique<RecordingBackend>(log, s.volume, muteResult);
+        auto backend = std::make_unique<RecordingBackend>([this](std::string e) { log.push_back(std::move(e)); },
+                                                         s.volume, muteResult, true);
         sound.UseBackend(std::move(backend));
         sound.OpenMasterVolume();
         log.clear();
@@ -90,28 +69,28 @@ TEST_F(SoundCommands, ScenarioTable) {
     using C = Command;
     const Scenario scenarios[] = {
         {"muted, up with unmute from 0%", false, 40000, true, true, false, {C::Up},
-         {"mute:0", "volume:655", "icon:on@655"}, 655, true},
+         {"mute off", "volume 655", "icon on @655"}, 655, true},
         {"muted, up with unmute from current", false, 40000, true, false, false, {C::Up},
-         {"mute:0", "volume:40655", "icon:on@40655"}, 40655, true},
+         {"mute off", "volume 40655", "icon on @40655"}, 40655, true},
         {"muted, up without the option stays muted", false, 40000, false, true, false, {C::Up},
-         {"volume:40655", "icon:off@40655"}, 40655, false},
+         {"volume 40655", "icon off @40655"}, 40655, false},
         {"muted, down with the option unmutes first", false, 40000, false, false, true, {C::Down},
-         {"mute:0", "volume:39345", "icon:on@39345"}, 39345, true},
+         {"mute off", "volume 39345", "icon on @39345"}, 39345, true},
         {"muted, down without the option", false, 40000, true, true, false, {C::Down},
-         {"volume:39345", "icon:off@39345"}, 39345, false},
+         {"volume 39345", "icon off @39345"}, 39345, false},
         {"muted at the top: up does nothing at all", false, 64880, true, true, false, {C::Up}, {}, 64880, false},
         {"muted above the top step: nothing", false, 65535, true, false, false, {C::Up}, {}, 65535, false},
         {"muted at the bottom: down does nothing", false, 655, false, false, true, {C::Down}, {}, 655, false},
         {"muted below one step: nothing", false, 100, false, false, true, {C::Down}, {}, 100, false},
         {"sound on at the top: no refresh", true, 64880, false, false, false, {C::Up}, {}, 64880, true},
         {"sound on, one step below the top lands on it", true, 64225, false, false, false, {C::Up},
-         {"volume:65535", "icon:on@65535"}, 65535, true},
+         {"volume 65535", "icon on @65535"}, 65535, true},
         {"two toggles write muted then unmuted", true, 30000, false, false, false, {C::Mute, C::Mute},
-         {"icon:off@30000", "mute:-1", "icon:on@30000", "mute:0"}, 30000, true},
+         {"icon off @30000", "mute on", "icon on @30000", "mute off"}, 30000, true},
         {"muted elsewhere while believed on: first toggle mutes again", true, 30000, false, false, false,
-         {C::Mute}, {"icon:off@30000", "mute:-1"}, 30000, false},
+         {C::Mute}, {"icon off @30000", "mute on"}, 30000, false},
         {"down from 1311 twice reaches 0", true, 1311, false, false, false, {C::Down, C::Down},
-         {"volume:656", "icon:on@656", "volume:0", "icon:on@0"}, 0, true},
+         {"volume 656", "icon on @656", "volume 0", "icon on @0"}, 0, true},
     };
     for (const Scenario& s : scenarios) {
         Run(s);
@@ -124,13 +103,8 @@ TEST_F(SoundCommands, ScenarioTable) {
 TEST_F(SoundCommands, FailingUnmuteOnVolumeUpKeepsWhatAlreadyHappened) {
     // With "from 0%", the volume was already set to the bottom when the mute write fails.
     const Scenario s{"", false, 40000, true, true, false, {Command::Up}, {}, 0, false};
-    try {
-        Run(s, 2);
-        FAIL() << "the mute error must reach the caller";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"mute:0"}));  // no step, no refresh
+    ExpectProgramError([&] { Run(s, 2); }, L"SetMasterMuteValue failure, multimedia system error #2");
+    EXPECT_EQ(log, (std::vector<std::string>{"mute off"}));  // no step, no refresh
     EXPECT_EQ(sound.CurrentVolume, 0u);
     EXPECT_FALSE(sound.SoundOn);
 }
@@ -138,7 +112,7 @@ TEST_F(SoundCommands, FailingUnmuteOnVolumeUpKeepsWhatAlreadyHappened) {
 TEST_F(SoundCommands, FailingUnmuteOnVolumeDownMakesNoStep) {
     const Scenario s{"", false, 40000, false, false, true, {Command::Down}, {}, 0, false};
     EXPECT_THROW(Run(s, 5), ProgramError);
-    EXPECT_EQ(log, (std::vector<std::string>{"mute:0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mute off"}));
     EXPECT_EQ(sound.CurrentVolume, 40000u);
     EXPECT_FALSE(sound.SoundOn);
 }
@@ -146,7 +120,7 @@ TEST_F(SoundCommands, FailingUnmuteOnVolumeDownMakesNoStep) {
 TEST_F(SoundCommands, FailingToggleShowsTheNewLookButKeepsTheBelief) {
     const Scenario s{"", true, 30000, false, false, false, {Command::Mute}, {}, 0, false};
     EXPECT_THROW(Run(s, 11), ProgramError);
-    EXPECT_EQ(log, (std::vector<std::string>{"icon:off@30000", "mute:-1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"icon off @30000", "mute on"}));
     EXPECT_TRUE(sound.SoundOn);
 }
 
@@ -159,15 +133,10 @@ TEST(MasterVolume, WithoutADeviceStepsMoveOnlyTheProgramsViewAndMuteFails) {
     EXPECT_EQ(sound.CurrentVolume, 655u);
     sound.ReadMasterVolume();  // nothing to read: the view stays
     EXPECT_EQ(sound.CurrentVolume, 655u);
-    try {
-        sound.SetMasterMuteValue(true);
-        FAIL();
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
-    }
+    ExpectProgramError([&] { sound.SetMasterMuteValue(true); }, L"SetMasterMuteValue failure, multimedia system error #2");
     sound.CloseMasterVolume();
     sound.CloseMasterVolume();  // harmless twice
 }
 
 }  // namespace
-}  // namespace sonaro
+}  // namespace sonaro::testing

@@ -35,9 +35,17 @@ TEST(TrayTipText, TableOfLanguagesStatesAndVolumes) {
     }
 }
 
-TEST(TrayTipText, LongestTextFitsTheField) {
-    const std::wstring longest = TrayTipText(Language::Russian, true, false, 65535, 65535);
-    EXPECT_EQ(longest.size(), 42u);
+// The shell's tip field holds 63 characters and a terminating zero: no tip the program makes
+// is ever cut.
+TEST(TrayTipText, EveryTipFitsTheFieldUncut) {
+    for (const Language language : {Language::Russian, Language::English}) {
+        for (const bool soundOn : {true, false}) {
+            for (const uint32_t volume : {0u, 655u, 32767u, 65535u}) {
+                const std::wstring tip = TrayTipText(language, true, soundOn, volume, 65535);
+                EXPECT_LE(tip.size(), 63u) << static_cast<int>(language) << soundOn << volume;
+            }
+        }
+    }
 }
 
 TEST(CopyTip, CutsAtTheBoundAndNeverOverruns) {

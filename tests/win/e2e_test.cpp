@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_values.h"
 #include "e2e_support.h"
 #include "test_support.h"
 
@@ -32,7 +33,8 @@ TEST_F(Sonaro, AFirstStartShowsNoWindowAndNoTaskbarButton) {
     EXPECT_FALSE(IsWindowVisible(app));
     EXPECT_EQ(GetWindow(main, GW_OWNER), app);  // owned: no taskbar button of its own
     EXPECT_EQ(WindowText(app), L"Сонаро");
-    EXPECT_EQ(install.SettingsFile(), install.SettingsFile());
+    // The settings file the program reads is the one beside its executable.
+    EXPECT_EQ(install.SettingsFile(), SettingsPathForModule(install.Exe()));
     EXPECT_EQ(GetFileAttributesW(install.SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES) << "no file is created";
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/expect_error.h"
 #include "sys/program_error.h"
 #include "sound/endpoint_volume.h"
 #include "sound/master_volume.h"
@@ -493,12 +494,8 @@ TEST_F(EndpointVolume, WithNoOutputDeviceFromTheStartItBehavesLikeHavingNoMixer)
     sound().VolumeStepUp();
     EXPECT_EQ(sound().CurrentVolume, 64879u);
 
-    try {
-        sound().SetMasterMuteValue(true);
-        FAIL() << "no error raised";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #2");
-    }
+    ExpectProgramError([&] { sound().SetMasterMuteValue(true); },
+                       L"SetMasterMuteValue failure, multimedia system error #2");
 }
 
 TEST_F(EndpointVolume, TheMuteIsWrittenAndNeverRead) {
@@ -524,12 +521,8 @@ TEST_F(EndpointVolume, AFailedMuteWriteRaisesTheErrorWithAFittingNumber) {
     OpenEndpoint();
     for (const auto& c : cases) {
         audio.speakers.volume.muteAnswer = c.answer;
-        try {
-            sound().SetMasterMuteValue(true);
-            ADD_FAILURE() << "no error for " << std::hex << c.answer;
-        } catch (const ProgramError& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        SCOPED_TRACE(c.answer);
+        ExpectProgramError([&] { sound().SetMasterMuteValue(true); }, c.message);
     }
     audio.speakers.volume.muteAnswer = S_FALSE;  // already in that state: a success
     EXPECT_NO_THROW(sound().SetMasterMuteValue(true));

@@ -20,6 +20,7 @@
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
+#include "common/recording_backend.h"
 #include "test_support.h"
 
 namespace sonaro::testing {
@@ -104,21 +105,6 @@ std::vector<std::string> TakeEvents() {
     const std::lock_guard<std::mutex> hold(eventsLock);
     return std::exchange(events, {});
 }
-
-class RecordingBackend final : public MasterVolumeBackend {
-public:
-    void Open() override {}
-    uint32_t ReadVolume(uint32_t held) override { return held; }
-    uint32_t WriteVolume(uint32_t volume) override {
-        Record("volume " + std::to_string(volume));
-        return 0;
-    }
-    uint32_t WriteMute(bool muted) override {
-        Record(muted ? "mute on" : "mute off");
-        return 0;
-    }
-    void Close() override { Record("mixer close"); }
-};
 
 BOOL WINAPI VersionUnreadable(LPOSVERSIONINFOA) { return FALSE; }
 BOOL WINAPI RefuseExitWindows(UINT flags, DWORD reason) {
@@ -348,7 +334,7 @@ protected:
         Form1 = form_.get();
         ASSERT_TRUE(form_->Create(GetModuleHandleW(nullptr)));
         // The sound commands write to a recorder from here on.
-        sound().UseBackend(std::make_unique<RecordingBackend>());
+        sound().UseBackend(std::make_unique<RecordingBackend>(Record));
         sound().CurrentVolume = 30000;
         TakeEvents();
     }

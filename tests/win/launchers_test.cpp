@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "common/expect_error.h"
 #include "sys/program_error.h"
 #include "test_support.h"
 #include "ui/launchers.h"
@@ -309,12 +310,7 @@ TEST_F(LaunchersTest, ProgramFilesValueIsReadAsText) {
             GetProgramFilesDir(dir);
             EXPECT_EQ(dir, c.text);
         } else {
-            try {
-                GetProgramFilesDir(dir);
-                ADD_FAILURE() << "no error raised";
-            } catch (const ProgramError& e) {
-                EXPECT_EQ(e.Message(), L"Invalid data type for 'ProgramFilesDir'");
-            }
+            ExpectProgramError([&] { GetProgramFilesDir(dir); }, L"Invalid data type for 'ProgramFilesDir'");
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/expect_error.h"
 #include "sys/program_error.h"
 #include "test_support.h"
 
@@ -248,12 +249,7 @@ TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
 
 TEST_F(SettingsFile, AFolderInThePlaceOfTheFileIsReportedWithItsPath) {
     ASSERT_TRUE(CreateDirectoryW(settingsPath.c_str(), nullptr));
-    try {
-        form().WriteParams();
-        ADD_FAILURE() << "the write must fail";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Message(), L"Unable to write to " + settingsPath);
-    }
+    ExpectProgramError([&] { form().WriteParams(); }, L"Unable to write to " + settingsPath);
     RemoveDirectoryW(settingsPath.c_str());
 }
 

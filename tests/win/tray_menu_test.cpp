@@ -14,6 +14,7 @@
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
+#include "common/recording_backend.h"
 #include "test_support.h"
 #include "ui/shellUnit.h"
 
@@ -157,26 +158,13 @@ BOOL WINAPI RecordIcon(DWORD operation, PNOTIFYICONDATAW) {
     return TRUE;
 }
 
-// Mute writes and the closing of the master volume, as the events above.
-class RecordingBackend final : public MasterVolumeBackend {
-public:
-    void Open() override {}
-    uint32_t ReadVolume(uint32_t held) override { return held; }
-    uint32_t WriteVolume(uint32_t) override { return 0; }
-    uint32_t WriteMute(bool muted) override {
-        Events.push_back(muted ? "mute on" : "mute off");
-        return 0;
-    }
-    void Close() override { Events.push_back("master volume closed"); }
-};
-
 class TrayMenuTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Events.clear();
         Launches.clear();
-        sound().UseBackend(std::make_unique<RecordingBackend>());
+        sound().UseBackend(std::make_unique<RecordingBackend>([](std::string e) { Events.push_back(std::move(e)); }));
         sound().SoundOn = true;
         SetCursorPos(200, 150);
     }
@@ -356,7 +344,7 @@ TEST_F(TrayMenuTest, ShutdownAndRebootLetGoOfEverythingBeforeThePowerRequestAndE
     } cases[] = {{kShutdown, "power 5"}, {kReboot, "power 6"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.power);
-        sound().UseBackend(std::make_unique<RecordingBackend>());
+        sound().UseBackend(std::make_unique<RecordingBackend>([](std::string e) { Events.push_back(std::move(e)); }));
         form().HotKeyReboot.SetHotKey(0x4000 | 0x8000 | 'R');
         form().HotKeyShutdown.SetHotKey(0x4000 | 0x8000 | 'S');
         form().RegisterHotKeys();
@@ -368,7 +356,7 @@ TEST_F(TrayMenuTest, ShutdownAndRebootLetGoOfEverythingBeforeThePowerRequestAndE
         EXPECT_TRUE(PumpSawQuit());
         // Master volume closed, icon removed, then the exit routine (hot keys given back, icon
         // removed once more), and only then the power request.
-        EXPECT_EQ(Events, (std::vector<std::string>{"master volume closed", "icon removed", Unregistered(3),
+        EXPECT_EQ(Events, (std::vector<std::string>{"mixer close", "icon removed", Unregistered(3),
                                                     Unregistered(4), "icon removed", c.power}));
     }
 }

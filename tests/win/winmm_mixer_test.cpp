@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/expect_error.h"
 #include "sys/program_error.h"
 #include "sound/master_volume.h"
 #include "sound/winmm_mixer.h"
@@ -185,13 +186,8 @@ TEST_F(WinmmMixer, AFailedLookupLeavesTheDetailsEmptyAndEveryStepSilent) {
     }
     // The mute look-up fails with the mixer's own error number.
     FailingMixer::failOn = 1;
-    try {
-        sound().SetMasterMuteValue(true);
-        ADD_FAILURE();
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Message(), L"SetMasterMuteValue failure, multimedia system error #" +
-                                   std::to_wstring(MIXERR_INVALLINE));
-    }
+    ExpectProgramError([&] { sound().SetMasterMuteValue(true); },
+                       L"SetMasterMuteValue failure, multimedia system error #" + std::to_wstring(MIXERR_INVALLINE));
     FailingMixer::failOn = -1;
 }
 
