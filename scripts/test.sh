@@ -40,10 +40,16 @@ export SONARO_ARTIFACTS=$root/artifacts
 rm -rf "$SONARO_ARTIFACTS"
 mkdir -p "$SONARO_ARTIFACTS"
 status=0
-# A test that fails runs once more, and counts as failed only if it fails again: under load,
-# Wine here has now and then refused a test process its first window, once in a few hundred
-# runs, and never twice in a row.
-scripts/wine-env.sh ctest --test-dir build/x64 --output-on-failure --timeout 300 --repeat until-pass:2 || status=$?
+# A test that fails runs once more and counts as failed only if it fails again; every test that
+# needed the second run is named at the end, so a flaky test shows in every log until it is
+# fixed.
+scripts/wine-env.sh bash -c '
+  ctest --test-dir build/x64 --output-on-failure --timeout 300 && exit 0
+  failed=$(cut -d: -f2 build/x64/Testing/Temporary/LastTestsFailed.log | tr "\n" " ")
+  echo "== running again: $failed"
+  ctest --test-dir build/x64 --output-on-failure --timeout 300 --rerun-failed || exit 1
+  echo "== FLAKY: passed only on a second run: $failed"
+' || status=$?
 
 # Screenshots are written as BMP by the tests; PNG is what people open.
 shopt -s nullglob

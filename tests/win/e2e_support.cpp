@@ -281,4 +281,13 @@ void TaskbarObserver::AnnounceTaskbarCreated() {
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
 }
 
+StartedWithIcon WaitForIcon(SonaroProcess& sonaro, TaskbarObserver& taskbar, DWORD milliseconds) {
+    StartedWithIcon started;
+    const HWND main = sonaro.WaitMainWindow(milliseconds);
+    if (!main) return started;
+    started.added = taskbar.WaitFor(main, NIM_ADD, milliseconds);
+    if (started.added) started.main = main;
+    return started;
+}
+
 }  // namespace sonaro::testing

@@ -88,4 +88,12 @@ private:
     HWND window_ = nullptr;
 };
 
+// A copy of the program started from outside, as far as the taskbar has its icon: the main
+// window and the notification that added the icon (main is null when either did not come).
+struct StartedWithIcon {
+    HWND main = nullptr;
+    std::optional<ShellNotification> added;
+};
+StartedWithIcon WaitForIcon(SonaroProcess& sonaro, TaskbarObserver& taskbar, DWORD milliseconds);
+
 }  // namespace sonaro::testing

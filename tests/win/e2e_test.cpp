@@ -112,9 +112,8 @@ TEST_F(Sonaro, ACloseRequestToEitherWindowEndsTheProgramAndRemovesTheIcon) {
     for (const bool toApplicationWindow : {false, true}) {
         TaskbarObserver taskbar;
         SonaroProcess sonaro(install.Exe());
-        const HWND main = sonaro.WaitMainWindow(kStart);
+        const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart));
         PostMessageW(toApplicationWindow ? sonaro.ApplicationWindow() : main, WM_CLOSE, 0, 0);
         EXPECT_EQ(sonaro.WaitExit(kStart), 0u) << toApplicationWindow;
         EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, 2000)) << toApplicationWindow;
@@ -139,10 +138,8 @@ TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
     install.WriteSettings("[Options]\r\nShowHint=1\r\nLang=1\r\n");
     TaskbarObserver taskbar;
     SonaroProcess sonaro(install.Exe());
-    const HWND main = sonaro.WaitMainWindow(kStart);
+    const auto [main, added] = WaitForIcon(sonaro, taskbar, kStart);
     ASSERT_NE(main, nullptr);
-    const auto added = taskbar.WaitFor(main, NIM_ADD, kStart);
-    ASSERT_TRUE(added);
     EXPECT_EQ(added->id, 1u);
     EXPECT_EQ(added->callbackMessage, 0x047Bu);
     EXPECT_EQ(added->tip.rfind(L"Sonaro 1.2\r\nSound is On\r\nVolume: ", 0), 0u) << Narrow(added->tip);
@@ -218,10 +215,8 @@ TEST_F(SonaroWithoutMixer, TheMuteErrorShowsAndTheProgramRunsOn) {
     install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nShowHint=1\r\n");
     TaskbarObserver taskbar;
     SonaroProcess sonaro(install.Exe());
-    const HWND main = sonaro.WaitMainWindow(kStart);
+    const auto [main, added] = WaitForIcon(sonaro, taskbar, kStart);
     ASSERT_NE(main, nullptr);
-    const auto added = taskbar.WaitFor(main, NIM_ADD, kStart);
-    ASSERT_TRUE(added);
     EXPECT_EQ(added->tip, L"Сонаро 1.2\r\nЗвук включен\r\nГромкость: 0%");
 
     // A volume step moves only the program's own view, which the tip shows.
