@@ -20,6 +20,18 @@ constexpr MMRESULT kInvalidHandle = MMSYSERR_INVALHANDLE;
 HMIXEROBJ MixerObject(HMIXER handle) { return reinterpret_cast<HMIXEROBJ>(handle); }
 HMIXEROBJ MixerId(UINT id) { return reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(id)); }
 
+// The details record of a control with one value for all channels.
+MIXERCONTROLDETAILS OneValueDetails(DWORD controlId, void* value) {
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof details;
+    details.dwControlID = controlId;
+    details.cChannels = 1;
+    details.cMultipleItems = 0;
+    details.cbDetails = sizeof(DWORD);
+    details.paDetails = value;
+    return details;
+}
+
 }  // namespace
 
 void WinmmMixerBackend::Open() {
@@ -45,13 +57,7 @@ uint32_t WinmmMixerBackend::WriteMute(bool muted) {
     MMRESULT r = FindMasterMuteControl(0, control);
     if (r == MMSYSERR_NOERROR) {
         LONG value = muted ? -1 : 0;
-        MIXERCONTROLDETAILS details{};
-        details.cbStruct = sizeof details;
-        details.dwControlID = control.dwControlID;
-        details.cChannels = 1;
-        details.cMultipleItems = 0;
-        details.cbDetails = sizeof value;
-        details.paDetails = &value;
+        MIXERCONTROLDETAILS details = OneValueDetails(control.dwControlID, &value);
         r = seams::Mixer.SetControlDetails(MixerId(0), &details, MIXER_SETCONTROLDETAILSF_VALUE);
     }
     return r;
@@ -90,12 +96,7 @@ void WinmmMixerBackend::InitMasterVolumeFader() {
     seams::Mixer.Close(temporary);
     if (r != MMSYSERR_NOERROR) return;
 
-    VolumeDetails.cbStruct = sizeof VolumeDetails;
-    VolumeDetails.dwControlID = control.dwControlID;
-    VolumeDetails.cChannels = 1;
-    VolumeDetails.cMultipleItems = 0;
-    VolumeDetails.cbDetails = sizeof VolumeValue;
-    VolumeDetails.paDetails = &VolumeValue;
+    VolumeDetails = OneValueDetails(control.dwControlID, &VolumeValue);
 }
 
 MMRESULT FindMasterMuteControl(UINT mixerId, MIXERCONTROLA& control) {

@@ -159,11 +159,10 @@ TEST_F(Power, VersionTextFromTheSystemsRecord) {
         OSVERSIONINFOA version;
         std::string expected;
     } cases[] = {
-        {"Win32s", Version(0, 3, 11, 0, ""), "Win32s Version 3.11\r\n (Build 0: )"},
-        {"Windows 98", Version(1, 4, 10, 0x040A08AE, " A "), "Windows 95 Version 4.10\r\n (Build 67766446:  A )"},
+        // How each platform's text is made is checked on the formatting alone; here, that the
+        // system's record reaches it whole.
         {"Windows XP", Version(2, 5, 1, 2600, "Service Pack 3"),
          "Windows NT Version 5.1\r\n (Build 2600: Service Pack 3)"},
-        {"unknown platform", Version(7, 10, 0, 19045, ""), " Version 10.0\r\n (Build 19045: )"},
         {"service pack text without NUL", noNul, "Windows NT Version 6.2\r\n (Build 9200: " + fullPack + ")"},
     };
     for (const auto& c : cases) {
