@@ -44,7 +44,8 @@ private:
 void TForm1::ReadParams() {
     const std::wstring file = SettingsFilePath();
     for (const SettingsKey& k : SettingsKeys()) {
-        k.Load(*this, k.index, ReadInteger(file, k.section, k.key, k.Stored(*this, k.index)));
+        const int32_t missing = k.hasDefault ? k.missingValue : k.Stored(*this, k.index);
+        k.Load(*this, k.index, ReadInteger(file, k.section, k.key, missing));
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 // Keys that differ only by their control share their two functions; the index picks the control.
 constexpr TRadioButton TForm1::*kLaunchers[] = {&TForm1::RadioButtonOptions, &TForm1::RadioButtonSurMix,
                                                &TForm1::RadioButtonKXMixer, &TForm1::RadioButtonWinVolContr};
-constexpr TCheckBox TForm1::*kCheckBoxes[] = {&TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4};
+constexpr TCheckBox TForm1::*kCheckBoxes[] = {&TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4,
+                                             &TForm1::CheckBoxWheel, &TForm1::CheckBoxAnyPlayer};
 
 int32_t StoredHotKey(TForm1& f, int row) { return f.HotKeyField(row).HotKey(); }
 void LoadHotKey(TForm1& f, int row, int32_t v) { f.HotKeyField(row).SetHotKey(CleanHotKeyCode(v)); }
@@ -64,8 +65,16 @@ void LoadFromState(TForm1& f, int, int32_t v) {
 // Run value is written (or removed) just before the key.
 void WriteRunValue(TForm1& f) { SetAutoStart(L"Volume", !f.CheckBox4.Checked()); }
 
+int32_t StoredStep(TForm1& f, int) { return f.StepPercent(); }
+void LoadStep(TForm1& f, int, int32_t v) { f.SetStepPercent(v); }
+
 constexpr SettingsKey HotKeyRow(int row) {
     return {kHotKeysSection, kHotKeyRows[row].atomName, StoredHotKey, LoadHotKey, row};
+}
+
+// The hot key rows beyond the designed seven: no hot key when the key is missing.
+constexpr SettingsKey ExtraHotKeyRow(int row) {
+    return {kExtrasSection, kHotKeyRows[row].atomName, StoredHotKey, LoadHotKey, row, nullptr, true, 0};
 }
 
 constexpr SettingsKey kKeys[] = {
@@ -88,6 +97,12 @@ constexpr SettingsKey kKeys[] = {
     {kOptionsSection, L"ShowHint", StoredCheckBox, LoadCheckBox, 1},
     {kOptionsSection, L"FromState", StoredFromState, LoadFromState},
     {kOptionsSection, L"Startup", StoredCheckBox, LoadCheckBox, 2, WriteRunValue},
+    // After every designed key, so that the designed sections of a new file stay as they were.
+    {kExtrasSection, L"Wheel", StoredCheckBox, LoadCheckBox, 3, nullptr, true, 1},
+    {kExtrasSection, L"Step", StoredStep, LoadStep, 0, nullptr, true, 1},
+    {kExtrasSection, L"AnyPlayer", StoredCheckBox, LoadCheckBox, 4, nullptr, true, 1},
+    ExtraHotKeyRow(7),
+    ExtraHotKeyRow(8),
 };
 
 }  // namespace

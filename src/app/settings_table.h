@@ -11,6 +11,8 @@ class TForm1;
 
 inline constexpr wchar_t kHotKeysSection[] = L"HotKeys";
 inline constexpr wchar_t kOptionsSection[] = L"Options";
+// Settings beyond the design; a file without this section (every older one) gets their defaults.
+inline constexpr wchar_t kExtrasSection[] = L"Extras";
 
 struct SettingsKey {
     const wchar_t* section;
@@ -24,6 +26,10 @@ struct SettingsKey {
     int index = 0;
     // Runs on Apply just before the key is written.
     void (*BeforeWrite)(TForm1& form) = nullptr;
+    // A key with a default of its own reads as missingValue when missing or non-numeric,
+    // whatever the control holds.
+    bool hasDefault = false;
+    int32_t missingValue = 0;
 };
 
 std::span<const SettingsKey> SettingsKeys();

@@ -24,6 +24,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FileExitItem1Click() {
     ReleaseHotKeys();
+    StopWheelListening();
     RemoveTrayIcon();
     Application.Terminate();
 }

@@ -33,16 +33,29 @@ uint16_t CleanHotKeyCode(int32_t storedValue);
 uint16_t CodeFromHotKeyControl(uint16_t controlValue);
 uint16_t HotKeyControlFromCode(uint16_t code);
 
-enum class HotKeyAction { VolumeUp, VolumeDown, VolumeMute, Reboot, ShutDown, WinampNext, WinampPrev };
+enum class HotKeyAction {
+    VolumeUp,
+    VolumeDown,
+    VolumeMute,
+    Reboot,
+    ShutDown,
+    WinampNext,
+    WinampPrev,
+    PlayPause,
+    NextOutputDevice,
+};
 
 struct HotKeyRowInfo {
     const wchar_t* atomName;  // also the row's key in the settings file
     HotKeyAction action;
 };
 
-inline constexpr int kHotKeyRowCount = 7;
+inline constexpr int kHotKeyRowCount = 9;
+// The seven rows the program was designed with; their keys live in the section HotKeys, those
+// of the rows after them in the section Extras.
+inline constexpr int kDesignedHotKeyRowCount = 7;
 
-// The seven rows in their fixed order of registration, release and dispatch.
+// The rows in their fixed order of registration, release and dispatch.
 inline constexpr std::array<HotKeyRowInfo, kHotKeyRowCount> kHotKeyRows{{
     {L"HotKeyVolumeUp", HotKeyAction::VolumeUp},
     {L"HotKeyVolumeDown", HotKeyAction::VolumeDown},
@@ -51,10 +64,23 @@ inline constexpr std::array<HotKeyRowInfo, kHotKeyRowCount> kHotKeyRows{{
     {L"HotKeyShutDown", HotKeyAction::ShutDown},
     {L"HotKeyWinampNext", HotKeyAction::WinampNext},
     {L"HotKeyWinampPrev", HotKeyAction::WinampPrev},
+    {L"HotKeyPlayPause", HotKeyAction::PlayPause},
+    {L"HotKeyNextDevice", HotKeyAction::NextOutputDevice},
 }};
+
+// The media keys of multimedia keyboards (next, previous, stop, play/pause). The program sends
+// them for players other than Winamp, so it never takes them as hot keys: it would catch its
+// own keys.
+inline constexpr uint32_t kVkMediaNextTrack = 0xB0;
+inline constexpr uint32_t kVkMediaPrevTrack = 0xB1;
+inline constexpr uint32_t kVkMediaPlayPause = 0xB3;
+constexpr bool IsMediaKey(uint32_t key) { return key >= kVkMediaNextTrack && key <= kVkMediaPlayPause; }
 
 // The player's own commands of its next-track and previous-track buttons.
 inline constexpr uint32_t kWinampNextTrack = 40048;
 inline constexpr uint32_t kWinampPrevTrack = 40044;
+// Its pause button, which pauses a playing track and resumes a paused one. (Its play button,
+// 40045, would restart a paused track from the beginning.) A stopped player stays stopped.
+inline constexpr uint32_t kWinampPause = 40046;
 
 }  // namespace sonaro

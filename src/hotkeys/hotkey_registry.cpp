@@ -21,11 +21,23 @@ bool HotKeyRegistry::RegisterRow(int row, uint16_t code) {
     Withdraw(row);
     applied_[row] = code;
     // Without an atom the row has no identifier of its own to be told apart by; a code without
-    // a key is no combination; while a field is being edited the row waits for Resume.
+    // a key is no combination, and a media key is what the program itself sends for players;
+    // while a field is being edited the row waits for Resume.
     const HotKeyRegistration r = RegistrationForCode(code);
-    if (!atomHeld_[row] || r.key == 0 || suspended_) return false;
+    const bool combination = r.key != 0 && !IsMediaKey(r.key);
+    if (!combination) takenElsewhere_[row] = false;  // nothing for anyone to hold
+    if (!atomHeld_[row] || !combination || suspended_) return false;
     registered_[row] = system_.Register(static_cast<int>(HotKeyIds[row]), r.modifiers, r.key);
+    // A combination an earlier row holds is the user's own double, not another program's.
+    takenElsewhere_[row] = !registered_[row] && !HeldByEarlierRow(row, r);
     return registered_[row];
+}
+
+bool HotKeyRegistry::HeldByEarlierRow(int row, const HotKeyRegistration& combination) const {
+    for (int earlier = 0; earlier < row; ++earlier) {
+        if (registered_[earlier] && RegistrationForCode(applied_[earlier]) == combination) return true;
+    }
+    return false;
 }
 
 void HotKeyRegistry::RegisterAll(const std::array<uint16_t, kHotKeyRowCount>& codes) {

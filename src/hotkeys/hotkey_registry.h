@@ -56,16 +56,22 @@ public:
     // The row an identifier belongs to, or -1. The identifier 0 belongs to no row.
     int RowOf(uint32_t id) const;
     bool Registered(int row) const { return registered_[row]; }
+    // Whether the system refused the row's combination while no earlier row of the program
+    // holds it, so that another program has it. Cleared by a later registration of the row
+    // that succeeds, and by giving the row no combination.
+    bool TakenElsewhere(int row) const { return takenElsewhere_[row]; }
     bool AtomHeld(int row) const { return atomHeld_[row]; }
     uint16_t Applied(int row) const { return applied_[row]; }
 
 private:
     void Withdraw(int row);
+    bool HeldByEarlierRow(int row, const HotKeyRegistration& combination) const;
 
     HotKeySystem& system_;
     std::array<bool, kHotKeyRowCount> atomHeld_{};
     std::array<bool, kHotKeyRowCount> registered_{};
     std::array<uint16_t, kHotKeyRowCount> applied_{};
+    std::array<bool, kHotKeyRowCount> takenElsewhere_{};
     bool suspended_ = false;
 };
 

@@ -16,6 +16,19 @@ void WindowHotKeys::Unregister(int id) { seams::HotKeys.Unregister(owner_, id); 
 
 HWND FindPlayerWindow() { return seams::Player.FindWindow(kPlayerWindowClass, nullptr); }
 
+void SendMediaKey(uint16_t key) {
+    // One press and release in one call, so that nothing comes in between; the media keys are
+    // extended keys, as a keyboard sends them.
+    INPUT press[2] = {};
+    for (INPUT& input : press) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    }
+    press[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    seams::Player.SendInput(2, press, sizeof(INPUT));
+}
+
 void SendPlayerCommand(HWND player, uint32_t command) {
     if (!player) return;
     // The command waits for the player to handle it, but a hung player must not freeze the

@@ -35,6 +35,9 @@ inline constexpr unsigned kPlayerSendTimeoutMs = 3000;
 HWND FindPlayerWindow();
 // Sends one of the player's button commands; a hung player is given up after the bound.
 void SendPlayerCommand(HWND player, uint32_t command);
+// Presses and releases a media key of multimedia keyboards once, for whichever player holds the
+// system's media session.
+void SendMediaKey(uint16_t key);
 
 // The running system's version text (see OSVersionText); empty when the version record cannot
 // be read.

@@ -45,13 +45,13 @@ void MasterVolume::ReadMasterVolume() { CurrentVolume = backend_->ReadVolume(Cur
 
 void MasterVolume::MixerControlChange() { ReadMasterVolume(); }
 
-uint32_t MasterVolume::VolumeStepUp() {
-    CurrentVolume = SteppedUp(CurrentVolume, MaxVolume);
+uint32_t MasterVolume::VolumeStepUp(uint32_t step) {
+    CurrentVolume = SteppedUp(CurrentVolume, MaxVolume, step);
     return backend_->WriteVolume(CurrentVolume);
 }
 
-uint32_t MasterVolume::VolumeStepDown() {
-    CurrentVolume = SteppedDown(CurrentVolume, MinVolume);
+uint32_t MasterVolume::VolumeStepDown(uint32_t step) {
+    CurrentVolume = SteppedDown(CurrentVolume, MinVolume, step);
     return backend_->WriteVolume(CurrentVolume);
 }
 

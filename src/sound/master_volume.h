@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "sound/volume_math.h"
+
 namespace sonaro {
 
 class MasterVolumeBackend {
@@ -51,8 +53,9 @@ public:
     void OpenMasterVolume();
     void ReadMasterVolume();
     void MixerControlChange();
-    uint32_t VolumeStepUp();
-    uint32_t VolumeStepDown();
+    // One step of VolumeStep, or of the step the user chose.
+    uint32_t VolumeStepUp(uint32_t step = VolumeStep);
+    uint32_t VolumeStepDown(uint32_t step = VolumeStep);
     // Raises ProgramError "SetMasterMuteValue failure, multimedia system error #N" on failure.
     void SetMasterMuteValue(bool value);
     void CloseMasterVolume();

@@ -18,23 +18,25 @@ void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host) {
 }  // namespace
 
 void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host) {
-    if (sound.CurrentVolume >= sound.MaxVolume - VolumeStep) return;
+    const uint32_t step = host.ChosenVolumeStep();
+    if (sound.CurrentVolume >= sound.MaxVolume - step) return;
     if (host.UpFromMuteChecked() && !sound.SoundOn) {
         if (host.FromZeroChecked()) sound.CurrentVolume = sound.MinVolume;
         sound.SetMasterMuteValue(false);  // the output is unmuted before the volume is written
         sound.SoundOn = true;
     }
-    sound.VolumeStepUp();
+    sound.VolumeStepUp(step);
     RefreshIcon(sound, host);
 }
 
 void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host) {
-    if (sound.CurrentVolume <= sound.MinVolume + VolumeStep) return;
+    const uint32_t step = host.ChosenVolumeStep();
+    if (sound.CurrentVolume <= sound.MinVolume + step) return;
     if (host.DownFromMuteChecked() && !sound.SoundOn) {
         sound.SetMasterMuteValue(false);
         sound.SoundOn = true;
     }
-    sound.VolumeStepDown();
+    sound.VolumeStepDown(step);
     RefreshIcon(sound, host);
 }
 

@@ -2,6 +2,9 @@
 // The volume and mute commands and their rules for the muted state.
 // The options they consult and the tray refresh come through SoundCommandHost, which the main
 // window implements, so the rules are unit-tested natively.
+#include <cstdint>
+
+#include "sound/volume_math.h"
 
 namespace sonaro {
 
@@ -14,6 +17,8 @@ public:
     virtual bool DownFromMuteChecked() = 0;  // CheckBox2
     virtual void ShowSoundOnIcon() = 0;
     virtual void ShowSoundOffIcon() = 0;
+    // The volume step chosen in the options window, on the 0..65535 scale.
+    virtual uint32_t ChosenVolumeStep() { return VolumeStep; }
 
 protected:
     ~SoundCommandHost() = default;

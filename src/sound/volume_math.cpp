@@ -4,17 +4,23 @@
 
 namespace sonaro {
 
-uint32_t SteppedUp(uint32_t current, uint32_t maxVolume) {
-    current += VolumeStep;
-    if (current >= maxVolume - VolumeStep) current = maxVolume;
+uint32_t SteppedUp(uint32_t current, uint32_t maxVolume, uint32_t step) {
+    current += step;
+    if (current >= maxVolume - step) current = maxVolume;
     return current;
 }
 
-uint32_t SteppedDown(uint32_t current, uint32_t minVolume) {
-    current -= VolumeStep;
-    if (current <= minVolume + VolumeStep) current = 0;
+uint32_t SteppedDown(uint32_t current, uint32_t minVolume, uint32_t step) {
+    current -= step;
+    if (current <= minVolume + step) current = 0;
     return current;
 }
+
+int32_t ValidStepPercent(int32_t percent) {
+    return percent >= kMinStepPercent && percent <= kMaxStepPercent ? percent : kMinStepPercent;
+}
+
+uint32_t StepForPercent(int32_t percent) { return static_cast<uint32_t>(ValidStepPercent(percent)) * VolumeStep; }
 
 int64_t RoundHalfEven(long double value) {
     const long double lower = std::floor(value);

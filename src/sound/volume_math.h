@@ -8,9 +8,17 @@ inline constexpr uint32_t kVolumeScaleMax = 65535;
 inline constexpr uint32_t VolumeStep = 655;  // about 1 % of the scale
 
 // One step up with unsigned 32-bit arithmetic; a result within one step of the top is the top.
-uint32_t SteppedUp(uint32_t current, uint32_t maxVolume);
+uint32_t SteppedUp(uint32_t current, uint32_t maxVolume, uint32_t step = VolumeStep);
 // One step down; a result within one step of the bottom is 0.
-uint32_t SteppedDown(uint32_t current, uint32_t minVolume);
+uint32_t SteppedDown(uint32_t current, uint32_t minVolume, uint32_t step = VolumeStep);
+
+// The step the user may choose: 1 to 20 per cent, each per cent one designed step of 655.
+inline constexpr int32_t kMinStepPercent = 1;
+inline constexpr int32_t kMaxStepPercent = 20;
+// A stored or typed step in per cent; anything outside 1..20 counts as 1.
+int32_t ValidStepPercent(int32_t percent);
+// The step on the 0..65535 scale for a chosen number of per cent (taken through ValidStepPercent).
+uint32_t StepForPercent(int32_t percent);
 
 // The volume in per cent as the tray tip shows it: current * 100 (32-bit) divided by max in
 // floating point, rounded to the nearest integer with halves to the even neighbour.

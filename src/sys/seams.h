@@ -46,6 +46,24 @@ struct HotKeyCalls {
 struct PlayerCalls {
     decltype(&::FindWindowW) FindWindow = ::FindWindowW;
     decltype(&::SendMessageTimeoutW) SendMessageTimeout = ::SendMessageTimeoutW;
+    // The media keys for players other than Winamp.
+    decltype(&::SendInput) SendInput = ::SendInput;
+};
+
+// Where the shell shows a notification icon. The call exists from Windows 7 on, so it is
+// looked up at run time; earlier systems answer E_NOTIMPL.
+inline HRESULT WINAPI NotifyIconRectOfThisSystem(const NOTIFYICONIDENTIFIER* icon, RECT* rect) {
+    static const auto call = reinterpret_cast<decltype(&::Shell_NotifyIconGetRect)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "Shell_NotifyIconGetRect")));
+    return call ? call(icon, rect) : E_NOTIMPL;
+}
+
+// The mouse wheel over the tray icon: raw input from the mouse while the cursor stays on the icon.
+struct WheelCalls {
+    decltype(&NotifyIconRectOfThisSystem) GetIconRect = NotifyIconRectOfThisSystem;
+    decltype(&::RegisterRawInputDevices) RegisterRawInputDevices = ::RegisterRawInputDevices;
+    decltype(&::GetRawInputData) GetRawInputData = ::GetRawInputData;
+    decltype(&::GetCursorPos) GetCursorPos = ::GetCursorPos;
 };
 
 struct PowerCalls {
@@ -75,6 +93,7 @@ inline RegistryCalls Registry;
 inline ProfileCalls Profile;
 inline HotKeyCalls HotKeys;
 inline PlayerCalls Player;
+inline WheelCalls Wheel;
 inline PowerCalls Power;
 inline ShellCalls Shell;
 inline DialogCalls Dialogs;

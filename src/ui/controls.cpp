@@ -200,7 +200,7 @@ std::wstring TPageControl::PageCaption(int index) const {
 
 void TPageControl::SyncSheets() const {
     const int active = ActivePageIndex();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         if (Sheets[i]) ShowWindow(Sheets[i], i == active ? SW_SHOWNA : SW_HIDE);
     }
 }

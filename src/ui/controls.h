@@ -65,7 +65,7 @@ public:
 
 class TPageControl : public TControl {
 public:
-    HWND Sheets[3] = {};
+    HWND Sheets[4] = {};
     int ActivePageIndex() const;
     void SetActivePageIndex(int index) const;
     void SetPageCaption(int index, std::wstring_view text) const;

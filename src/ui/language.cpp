@@ -57,6 +57,16 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
     case CaptionTarget::AboutItem1Caption: f.AboutItem1.SetCaption(menu, text); break;
     case CaptionTarget::FileExitItem1Caption: f.FileExitItem1.SetCaption(menu, text); break;
     case CaptionTarget::InstanceMessage: InstanceMessage = text; break;
+    case CaptionTarget::TabSheet4:
+        f.PageControlOptions.SetPageCaption(3, text);
+        f.TabSheet4.SetCaption(text);
+        break;
+    case CaptionTarget::CheckBoxWheel: f.CheckBoxWheel.SetCaption(text); break;
+    case CaptionTarget::LabelStep: f.LabelStep.SetCaption(text); break;
+    case CaptionTarget::CheckBoxAnyPlayer: f.CheckBoxAnyPlayer.SetCaption(text); break;
+    case CaptionTarget::LabelPlayPause: f.LabelPlayPause.SetCaption(text); break;
+    case CaptionTarget::LabelNextDevice: f.LabelNextDevice.SetCaption(text); break;
+    case CaptionTarget::HotKeyTakenHint: f.HotKeyTakenHint = text; break;
     }
 }
 

@@ -44,6 +44,14 @@ const std::array<CaptionRow, kCaptionCount> kCaptionTable{{
     {AboutItem1Caption, L"About", L"О программе"},
     {FileExitItem1Caption, L"Exit", L"Выход"},
     {InstanceMessage, L"One copy of \"Sonaro\" already running!", L"Одна копия программы \"Сонаро\" уже запущена!"},
+    {TabSheet4, L"More", L"Дополнительно"},
+    {CheckBoxWheel, L"Mouse wheel over the tray icon changes volume", L"Колесо мыши над иконкой меняет громкость"},
+    {LabelStep, L"Volume step, %", L"Шаг громкости, %"},
+    {CheckBoxAnyPlayer, L"Track and play/pause keys for any player when Winamp/QCD is not running",
+     L"Клавиши треков и паузы для любого плеера, если Winamp/QCD не запущен"},
+    {LabelPlayPause, L"Play/pause", L"Пуск/пауза"},
+    {LabelNextDevice, L"Next output device", L"След. устройство вывода"},
+    {HotKeyTakenHint, L"Used by another program", L"Занято другой программой"},
 }};
 
 }  // namespace sonaro

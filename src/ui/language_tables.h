@@ -50,6 +50,14 @@ enum class CaptionTarget : uint8_t {
     AboutItem1Caption,
     FileExitItem1Caption,
     InstanceMessage,
+    // Beyond the design: the page "More" and what it holds.
+    TabSheet4,
+    CheckBoxWheel,
+    LabelStep,
+    CheckBoxAnyPlayer,
+    LabelPlayPause,
+    LabelNextDevice,
+    HotKeyTakenHint,
 };
 
 // One text of a window in both languages.
@@ -66,7 +74,10 @@ struct TextRow {
 
 using CaptionRow = TextRow<CaptionTarget>;
 
-inline constexpr int kCaptionCount = 36;
+// The designed texts come first, up to InstanceMessage; the rows after them belong to
+// settings the program has beyond the design.
+inline constexpr int kDesignedCaptionCount = 36;
+inline constexpr int kCaptionCount = 43;
 
 // In the order the language routines set them.
 extern const std::array<CaptionRow, kCaptionCount> kCaptionTable;

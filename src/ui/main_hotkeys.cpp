@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "sound/master_volume.h"
+#include "sound/output_devices.h"
 
 namespace sonaro {
 
@@ -50,17 +51,26 @@ void TForm1::WatchHotKeyFieldFocus() {
     }
 }
 
-bool TForm1::RegisterHotKeyRow(int row, uint16_t code) { return HotKeys.RegisterRow(row, code); }
+bool TForm1::RegisterHotKeyRow(int row, uint16_t code) {
+    const bool registered = HotKeys.RegisterRow(row, code);
+    ShowTakenRows();
+    return registered;
+}
 
 void TForm1::RegisterHotKeys() {
     std::array<uint16_t, kHotKeyRowCount> codes{};
     for (int row = 0; row < kHotKeyRowCount; ++row) codes[row] = HotKeyField(row).HotKey();
     HotKeys.RegisterAll(codes);
+    ShowTakenRows();
 }
 
 void TForm1::ReleaseHotKeys() { HotKeys.Release(); }
 void TForm1::SuspendHotKeys() { HotKeys.Suspend(); }
-void TForm1::ResumeHotKeys() { HotKeys.Resume(); }
+
+void TForm1::ResumeHotKeys() {
+    HotKeys.Resume();
+    ShowTakenRows();
+}
 
 void TForm1::RebootComputer() { sonaro::RebootComputer(); }
 void TForm1::ShutdownComputer() { sonaro::ShutdownComputer(); }
@@ -86,9 +96,28 @@ void TForm1::WMHotKey(WPARAM id) {
             ShutdownComputer();
         }
         break;
-    case HotKeyAction::WinampNext: SendPlayerCommand(player, kWinampNextTrack); break;
-    case HotKeyAction::WinampPrev: SendPlayerCommand(player, kWinampPrevTrack); break;
+    case HotKeyAction::WinampNext: PlayerCommand(player, kWinampNextTrack, kVkMediaNextTrack); break;
+    case HotKeyAction::WinampPrev: PlayerCommand(player, kWinampPrevTrack, kVkMediaPrevTrack); break;
+    case HotKeyAction::PlayPause: PlayerCommand(player, kWinampPause, kVkMediaPlayPause); break;
+    case HotKeyAction::NextOutputDevice: NextOutputDeviceCommand(); break;
     }
+}
+
+void TForm1::PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey) {
+    // With a Winamp-class player exactly its own command goes to it. Without one the keys reach
+    // whichever player holds the system's media session, as the keys of a multimedia keyboard
+    // would, if the user wants that.
+    if (player) {
+        SendPlayerCommand(player, command);
+    } else if (CheckBoxAnyPlayer.Checked()) {
+        SendMediaKey(mediaKey);
+    }
+}
+
+void TForm1::NextOutputDeviceCommand() {
+    std::wstring name;
+    if (!SwitchToNextOutputDevice(name)) return;
+    // Here the on-screen display, once the program has one, names the new device (name).
 }
 
 }  // namespace sonaro

@@ -82,9 +82,19 @@ bool TForm1::Create(HINSTANCE instance) {
 }
 
 THotKey& TForm1::HotKeyField(int row) {
-    THotKey* fields[] = {&HotKeyVolumeUp, &HotKeyVolumeDown, &HotKeyVolumeMute, &HotKeyReboot,
-                               &HotKeyShutdown, &HotKeyWinampNext, &HotKeyWinampPrev};
+    THotKey* fields[] = {&HotKeyVolumeUp,   &HotKeyVolumeDown, &HotKeyVolumeMute,
+                         &HotKeyReboot,     &HotKeyShutdown,   &HotKeyWinampNext,
+                         &HotKeyWinampPrev, &HotKeyPlayPause,  &HotKeyNextDevice};
+    static_assert(std::size(fields) == kHotKeyRowCount);
     return *fields[row];
+}
+
+TControl& TForm1::HotKeyLabel(int row) {
+    TControl* labels[] = {&LabelVolumeUp,   &LabelVolumeDown, &LabelVolumeMute,
+                          &LabelReboot,     &LabelShutdown,   &LabelWinampNext,
+                          &LabelWinampPrev, &LabelPlayPause,  &LabelNextDevice};
+    static_assert(std::size(labels) == kHotKeyRowCount);
+    return *labels[row];
 }
 
 void TForm1::CreateControls() {
@@ -95,8 +105,9 @@ void TForm1::CreateControls() {
     // is the creation order.
     PageControlOptions.Handle = CreateChild(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPCHILDREN | tab, Handle,
                                             {8, 8, 296, 212}, idPageControlOptions, font, WS_EX_CONTROLPARENT);
-    const wchar_t* pageTitles[] = {L"Горячие клавиши", L"Иконка в трее", L"Разное"};
-    for (int i = 0; i < 3; ++i) {
+    const wchar_t* pageTitles[] = {L"Горячие клавиши", L"Иконка в трее", L"Разное",
+                                   kCaptionTable[static_cast<size_t>(CaptionTarget::TabSheet4)].russian};
+    for (int i = 0; i < 4; ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(pageTitles[i]);
@@ -109,8 +120,8 @@ void TForm1::CreateControls() {
     // The pages fill the tab control's display area (in screen pixels, the places in design pixels).
     const ControlPlace sheetPlace{Unscaled(display.left), Unscaled(display.top), Unscaled(display.right - display.left),
                                   Unscaled(display.bottom - display.top)};
-    TControl* sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3};
-    for (int i = 0; i < 3; ++i) {
+    TControl* sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4};
+    for (int i = 0; i < 4; ++i) {
         sheets[i]->Handle =
             CreateContainer(PageControlOptions.Handle, ContainerLook::Plain, sheetPlace, pageTitles[i], font);
         PageControlOptions.Sheets[i] = sheets[i]->Handle;
@@ -132,7 +143,7 @@ void TForm1::CreateControls() {
         {&LabelWinampNext, L"След. трек в Winamp/QCD", {16, 131, 133, 13}},
         {&LabelWinampPrev, L"Пред. трек в Winamp/QCD", {15, 155, 134, 13}},
     };
-    for (int row = 0; row < 7; ++row) {
+    for (int row = 0; row < kDesignedHotKeyRowCount; ++row) {
         THotKey& field = HotKeyField(row);
         field.Handle =
             CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelOptions.Handle, {155, 8 + 24 * row, 121, 19},
@@ -140,7 +151,6 @@ void TForm1::CreateControls() {
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
     }
-    WatchHotKeyFieldFocus();
     for (const auto& l : labels) {
         l.label->Handle =
             CreateChild(L"STATIC", l.caption, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, PanelOptions.Handle, l.place, 0, font);
@@ -193,6 +203,9 @@ void TForm1::CreateControls() {
                                    Panel1.Handle, {8, 41, 137, 17}, idCheckBox4, font);
     Label1.Handle = CreateChild(L"STATIC", L"Язык интерфейса (Language)", WS_VISIBLE | SS_NOPREFIX, Panel1.Handle,
                                 {8, 16, 149, 13}, 0, font);
+
+    CreateMorePage(font);
+    WatchHotKeyFieldFocus();
 
     OptionsButtonOk.Handle = CreateChild(L"BUTTON", L"Применить", WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                          {144, 224, 75, 25}, idOptionsButtonOk, font);
@@ -291,8 +304,17 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         WMHotKey(wParam);
         return 0;
     case WM_TRAYICON:
+        if (LOWORD(lParam) == WM_MOUSEMOVE) TrayMouseMove();
         TrayIconMessage(lParam);
         return 0;
+    case WM_INPUT:
+        WMInput(lParam);
+        break;  // the system frees the report in the default handling
+    case WM_CTLCOLORSTATIC: {
+        LRESULT brush = 0;
+        if (TakenLabelColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), brush)) return brush;
+        break;
+    }
     case MM_MIXM_CONTROL_CHANGE:
     case WM_ENDPOINTVOLUMECHANGE:
         MixerControlChange();
@@ -307,7 +329,8 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (TakenTipText(header)) return 0;
         if (header->hwndFrom == PageControlOptions.Handle && header->code == TCN_SELCHANGE) {
             PageControlOptions.SyncSheets();
         }

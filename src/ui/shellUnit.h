@@ -12,11 +12,14 @@
 #include "sound/sound_commands.h"
 #include "sys/handles.h"
 #include "ui/controls.h"
+#include "ui/tray_wheel.h"
 
 namespace sonaro {
 
 // Tray callback message: the shell sends mouse events on the icon with the mouse message in lParam.
 inline constexpr UINT WM_TRAYICON = WM_USER + 123;  // $047B
+// The identifier of the program's only tray icon.
+inline constexpr UINT kTrayIconId = 1;
 
 // Identifiers of the controls and menu items, as WM_COMMAND delivers them.
 enum ControlId : int {
@@ -43,6 +46,13 @@ enum ControlId : int {
     idCheckBox2,
     idOptionsButtonOk,
     idOptionsButtonCancel,
+    // the page "More"
+    idCheckBoxWheel,
+    idEditStep,
+    idUpDownStep,
+    idCheckBoxAnyPlayer,
+    idHotKeyPlayPause,
+    idHotKeyNextDevice,
     // tray menu items
     idN4 = 200,
     idN3,
@@ -98,6 +108,14 @@ public:
     TCheckBox CheckBox4, CheckBox1, CheckBox2;
     TRadioButton RadioButton1, RadioButton2;
     TControl OptionsButtonOk, OptionsButtonCancel;
+    // The page "More": settings beside the designed ones, kept in the section Extras.
+    TControl TabSheet4, PanelMore;
+    TCheckBox CheckBoxWheel, CheckBoxAnyPlayer;
+    TControl LabelStep, EditStep, UpDownStep;
+    TControl LabelPlayPause, LabelNextDevice;
+    THotKey HotKeyPlayPause, HotKeyNextDevice;
+    // The tool tip of a hot key label whose combination another program holds.
+    std::wstring HotKeyTakenHint;
 
     // The tray menu and its items.
     UniqueMenu PopupMenu1;
@@ -111,8 +129,15 @@ public:
     // Creates the window and its controls without running FormCreate (tests).
     bool CreateWindowOnly(HINSTANCE instance);
 
-    // The hot key fields in the order of the hot key rows.
+    // The hot key fields and their labels in the order of the hot key rows.
     THotKey& HotKeyField(int row);
+    TControl& HotKeyLabel(int row);
+    // Whether the row's label shows that another program holds its combination.
+    bool HotKeyRowMarked(int row) const { return hotKeyTaken_[row]; }
+
+    // The volume step chosen on the page "More", 1 to 20 per cent.
+    int32_t StepPercent() const;
+    void SetStepPercent(int32_t percent) const;
 
     // Start-up and every way out.
     void FormCreate();
@@ -137,6 +162,9 @@ public:
     void SuspendHotKeys();
     void ResumeHotKeys();
     void WMHotKey(WPARAM id);
+    // A track or play/pause command: to the Winamp-class player, or as a media key.
+    void PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey);
+    void NextOutputDeviceCommand();
     void RebootComputer();
     void ShutdownComputer();
 
@@ -160,6 +188,10 @@ public:
 
     // Tray clicks and menu.
     void TrayIconMessage(LPARAM mouseMessage);
+    // The mouse wheel over the tray icon.
+    void TrayMouseMove();
+    void WMInput(LPARAM input);
+    void StopWheelListening();
     void PopupTrayMenu();
     void N4Click();
     void N3Click();
@@ -175,11 +207,13 @@ public:
     bool UpFromMuteChecked() override { return CheckBox1.Checked(); }
     bool FromZeroChecked() override { return RadioButton1.Checked(); }
     bool DownFromMuteChecked() override { return CheckBox2.Checked(); }
+    uint32_t ChosenVolumeStep() override;
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
     void CreateControls();
+    void CreateMorePage(HFONT font);
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);
@@ -192,6 +226,17 @@ private:
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
     void WatchHotKeyFieldFocus();
+    // Rows whose last registration another program refused, shown on their labels.
+    bool hotKeyTaken_[kHotKeyRowCount] = {};
+    HWND takenTip_ = nullptr;  // the tool tip of those labels; destroyed with the window
+    void MarkHotKeyRow(int row, bool taken);
+    // Shows on the labels which rows the registry found taken by another program.
+    void ShowTakenRows();
+    // The label colours and tool tip texts of marked rows; false when not theirs.
+    bool TakenLabelColors(HDC dc, HWND label, LRESULT& brush);
+    bool TakenTipText(NMHDR* header);
+
+    TrayWheelListening trayWheel_;
 };
 
 extern TForm1* Form1;

@@ -9,8 +9,6 @@ namespace sonaro {
 
 namespace {
 
-constexpr UINT kTrayIconId = 1;
-
 NOTIFYICONDATAW TrayRecord(HWND owner) {
     NOTIFYICONDATAW record{};
     // The first version of the record: its tip field holds 64 characters.

@@ -122,6 +122,47 @@ TEST_F(HotKeyRegistryTest, ACombinationHeldElsewhereFailsAndTheOthersStillRegist
     EXPECT_TRUE(registry.Registered(1));
 }
 
+TEST_F(HotKeyRegistryTest, TheMediaKeysAreNeverTaken) {
+    // Next track, previous track, stop and play/pause, alone or with modifiers: the program
+    // sends them itself for players other than Winamp.
+    for (const uint16_t code : {0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x40B3, 0xE0B0}) {
+        EXPECT_FALSE(registry.RegisterRow(7, code)) << std::hex << code;
+        EXPECT_FALSE(registry.TakenElsewhere(7)) << std::hex << code;
+    }
+    EXPECT_TRUE(system.registered.empty());
+    // The keys around them are ordinary keys (volume mute, down and up; launch mail).
+    for (const uint16_t code : {0x00AD, 0x00AE, 0x00AF, 0x00B4}) EXPECT_TRUE(registry.RegisterRow(7, code));
+}
+
+TEST_F(HotKeyRegistryTest, ARowIsTakenElsewhereOnlyWhenAnotherProgramHoldsItsCombination) {
+    system.heldElsewhere.insert({3, 0x4D});  // Ctrl+Alt+M
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltM, kCtrlAltUp}));
+    EXPECT_FALSE(registry.TakenElsewhere(0));
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+    EXPECT_FALSE(registry.Registered(2));
+    EXPECT_FALSE(registry.TakenElsewhere(2));  // the user's own double of row 0
+
+    // Still held at the next Apply; suspension and resumption keep the finding.
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltM}));
+    registry.Suspend();
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+    registry.Resume();
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+
+    // Given back by the other program: the next registration succeeds and clears it.
+    system.heldElsewhere.clear();
+    registry.RegisterAgain();
+    EXPECT_TRUE(registry.Registered(1));
+    EXPECT_FALSE(registry.TakenElsewhere(1));
+
+    // A row left without a combination has nothing anyone could hold.
+    system.heldElsewhere.insert({3, 0x28});
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltDown}));
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+    registry.RegisterAll(Codes({kCtrlAltUp, 0}));
+    EXPECT_FALSE(registry.TakenElsewhere(1));
+}
+
 TEST_F(HotKeyRegistryTest, SuspensionWithdrawsAndResumeBringsBackTheCodesLastApplied) {
     registry.RegisterAll(Codes({kCtrlAltUp}));
     registry.Suspend();

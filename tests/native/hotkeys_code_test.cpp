@@ -62,17 +62,29 @@ TEST(HotKeyRegistration, ControlValueToCodeDropsTheExtendedFlag) {
 }
 
 TEST(HotKeyTable, RowsInTheirFixedOrderWithTheirAtomNames) {
-    const wchar_t* names[] = {L"HotKeyVolumeUp",   L"HotKeyVolumeDown", L"HotKeyVolumeMute", L"HotKeyReboot",
-                              L"HotKeyShutDown",   L"HotKeyWinampNext", L"HotKeyWinampPrev"};
-    const HotKeyAction actions[] = {HotKeyAction::VolumeUp, HotKeyAction::VolumeDown, HotKeyAction::VolumeMute,
-                                    HotKeyAction::Reboot,   HotKeyAction::ShutDown,   HotKeyAction::WinampNext,
-                                    HotKeyAction::WinampPrev};
+    const wchar_t* names[] = {L"HotKeyVolumeUp",   L"HotKeyVolumeDown", L"HotKeyVolumeMute",
+                              L"HotKeyReboot",     L"HotKeyShutDown",   L"HotKeyWinampNext",
+                              L"HotKeyWinampPrev", L"HotKeyPlayPause",  L"HotKeyNextDevice"};
+    const HotKeyAction actions[] = {HotKeyAction::VolumeUp,   HotKeyAction::VolumeDown, HotKeyAction::VolumeMute,
+                                    HotKeyAction::Reboot,     HotKeyAction::ShutDown,   HotKeyAction::WinampNext,
+                                    HotKeyAction::WinampPrev, HotKeyAction::PlayPause,  HotKeyAction::NextOutputDevice};
+    static_assert(std::size(names) == kHotKeyRowCount && std::size(actions) == kHotKeyRowCount);
+    // The seven designed rows come first, in their designed order.
+    EXPECT_EQ(kDesignedHotKeyRowCount, 7);
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         EXPECT_STREQ(kHotKeyRows[row].atomName, names[row]) << row;
         EXPECT_EQ(kHotKeyRows[row].action, actions[row]) << row;
     }
     EXPECT_EQ(kWinampNextTrack, 40048u);
     EXPECT_EQ(kWinampPrevTrack, 40044u);
+    EXPECT_EQ(kWinampPause, 40046u);
+}
+
+TEST(HotKeyTable, OnlyTheMediaTrackKeysAreMediaKeys) {
+    // Next, previous, stop and play/pause; the volume keys (0xAD..0xAF) and the launch keys are not.
+    for (uint32_t key = 0; key < 0x100; ++key) {
+        EXPECT_EQ(IsMediaKey(key), key >= 0xB0 && key <= 0xB3) << std::hex << key;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,22 @@ TEST(LanguageTables, EveryTargetOnceInItsOrder) {
         seen.insert(kCaptionTable[i].target);
     }
     // None missing at the end: the last target has the last row.
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::InstanceMessage) + 1);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::HotKeyTakenHint) + 1);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kCaptionCount));
+    // The designed texts are the first 36, ending with the second-copy message.
+    EXPECT_EQ(kDesignedCaptionCount, 36);
+    EXPECT_EQ(static_cast<int>(CaptionTarget::InstanceMessage), kDesignedCaptionCount - 1);
+}
+
+TEST(LanguageTables, ThePageMoreInBothLanguages) {
+    const auto row = [](CaptionTarget t) { return kCaptionTable[static_cast<size_t>(t)]; };
+    EXPECT_STREQ(row(CaptionTarget::TabSheet4).english, L"More");
+    EXPECT_STREQ(row(CaptionTarget::TabSheet4).russian, L"Дополнительно");
+    EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).english, L"Used by another program");
+    EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).russian, L"Занято другой программой");
+    for (size_t i = kDesignedCaptionCount; i < kCaptionTable.size(); ++i) {
+        EXPECT_STRNE(kCaptionTable[i].english, kCaptionTable[i].russian) << "row " << i + 1 << " is not translated";
+    }
 }
 
 TEST(LanguageTables, TextsWithBlanksAtTheEndsKeepThem) {

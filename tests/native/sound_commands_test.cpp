@@ -15,11 +15,13 @@ namespace {
 
 struct FakeWindow final : SoundCommandHost {
     bool checkBox1 = false, radioButton1 = false, checkBox2 = false;
+    uint32_t step = 655;
     std::vector<std::string>* log = nullptr;
     const MasterVolume* sound = nullptr;
     bool UpFromMuteChecked() override { return checkBox1; }
     bool FromZeroChecked() override { return radioButton1; }
     bool DownFromMuteChecked() override { return checkBox2; }
+    uint32_t ChosenVolumeStep() override { return step; }
     void ShowSoundOnIcon() override { log->push_back("icon on @" + std::to_string(sound->CurrentVolume)); }
     void ShowSoundOffIcon() override { log->push_back("icon off @" + std::to_string(sound->CurrentVolume)); }
 };
@@ -97,6 +99,36 @@ TEST_F(SoundCommands, ScenarioTable) {
         EXPECT_EQ(log, s.writes) << s.name;
         EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
         EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
+    }
+}
+
+TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNothing) {
+    using C = Command;
+    struct StepScenario {
+        uint32_t step;
+        Scenario scenario;
+    };
+    const StepScenario scenarios[] = {
+        {1310, {"2 %: up from the middle", true, 40000, false, false, false, {C::Up}, {"volume 41310", "icon on @41310"},
+                41310, true}},
+        {1310, {"2 %: within one step of the top, up does nothing", true, 64225, true, false, false, {C::Up}, {},
+                64225, true}},
+        {1310, {"2 %: just below that, up lands on the top", true, 64224, false, false, false, {C::Up},
+                {"volume 65535", "icon on @65535"}, 65535, true}},
+        {3275, {"5 %: within one step of the bottom, down does nothing, muted stays muted", false, 3275, false, false,
+                true, {C::Down}, {}, 3275, false}},
+        {3275, {"5 %: just above that, down unmutes and lands on 0", false, 3276, false, false, true, {C::Down},
+                {"mute off", "volume 0", "icon on @0"}, 0, true}},
+        {13100, {"20 %: muted, up from 0 % gives one chosen step", false, 40000, true, true, false, {C::Up},
+                 {"mute off", "volume 13100", "icon on @13100"}, 13100, true}},
+        {13100, {"20 %: up from 52435 does nothing", true, 52435, false, false, false, {C::Up}, {}, 52435, true}},
+    };
+    for (const StepScenario& s : scenarios) {
+        window.step = s.step;
+        Run(s.scenario);
+        EXPECT_EQ(log, s.scenario.writes) << s.scenario.name;
+        EXPECT_EQ(sound.CurrentVolume, s.scenario.finalVolume) << s.scenario.name;
+        EXPECT_EQ(sound.SoundOn, s.scenario.finalSoundOn) << s.scenario.name;
     }
 }
 

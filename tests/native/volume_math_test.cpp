@@ -33,6 +33,44 @@ TEST(VolumeSteps, RepeatedStepsReachTheEndsExactly) {
     EXPECT_EQ(SteppedDown(v, 0), 0u);
 }
 
+// A chosen step of n per cent is n designed steps, with the same edge rules for that step:
+// a level that lands within one step of an end goes to the end.
+struct ChosenStepEdges {
+    int32_t percent;
+    uint32_t upToTop, upBelowTop, belowTopResult;         // from upToTop the step reaches 65535
+    uint32_t downToZero, downAboveZero, aboveZeroResult;  // from downToZero the step reaches 0
+};
+
+constexpr ChosenStepEdges kChosenStepEdges[] = {
+    {1, 64225, 64224, 64879, 1310, 1311, 656},
+    {2, 62915, 62914, 64224, 2620, 2621, 1311},
+    {5, 58985, 58984, 62259, 6550, 6551, 3276},
+    {20, 39335, 39334, 52434, 26200, 26201, 13101},
+};
+
+TEST(VolumeSteps, AChosenStepKeepsTheEdgeRulesForThatStep) {
+    for (const ChosenStepEdges& c : kChosenStepEdges) {
+        const uint32_t step = StepForPercent(c.percent);
+        EXPECT_EQ(step, 655u * static_cast<uint32_t>(c.percent)) << c.percent << " %";
+        EXPECT_EQ(SteppedUp(c.upToTop, 65535, step), 65535u) << c.percent << " %";
+        EXPECT_EQ(SteppedUp(c.upBelowTop, 65535, step), c.belowTopResult) << c.percent << " %";
+        EXPECT_EQ(SteppedUp(c.belowTopResult, 65535, step), 65535u) << c.percent << " %, the next step";
+        EXPECT_EQ(SteppedDown(c.downToZero, 0, step), 0u) << c.percent << " %";
+        EXPECT_EQ(SteppedDown(c.downAboveZero, 0, step), c.aboveZeroResult) << c.percent << " %";
+        EXPECT_EQ(SteppedDown(c.aboveZeroResult, 0, step), 0u) << c.percent << " %, the next step";
+    }
+}
+
+TEST(VolumeSteps, OnlyOneToTwentyPerCentIsAStep) {
+    const struct {
+        int32_t given, taken;
+    } cases[] = {{1, 1}, {2, 2}, {7, 7}, {20, 20}, {0, 1}, {21, 1}, {-5, 1}, {1000000, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValidStepPercent(c.given), c.taken) << c.given;
+        EXPECT_EQ(StepForPercent(c.given), 655u * static_cast<uint32_t>(c.taken)) << c.given;
+    }
+}
+
 TEST(VolumePercent, RoundsToNearestOfTheFullScale) {
     const struct {
         uint32_t volume;

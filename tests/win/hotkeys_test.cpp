@@ -3,6 +3,7 @@
 // Key presses are real X key events (xdotool on the test display), so they travel the whole
 // way a user's key press does.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@
 #include "app/paths.h"
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
+#include "sound/output_devices.h"
 #include "sound/sound_commands.h"
 #include "common/recording_backend.h"
 #include "test_support.h"
@@ -31,21 +33,22 @@ namespace {
 // it takes the combination before any test runs, says so, and keeps it until released or
 // until the test process that started it ends.
 constexpr wchar_t kHoldVariable[] = L"SONARO_TEST_HOLD_HOTKEY";
-constexpr wchar_t kHolderReady[] = L"SonaroTestHotKeyHolderReady";
-constexpr wchar_t kHolderRelease[] = L"SonaroTestHotKeyHolderRelease";
+const std::wstring kHolderReady = L"SonaroTestHotKeyHolderReady";
+const std::wstring kHolderRelease = L"SonaroTestHotKeyHolderRelease";
 
 [[maybe_unused]] const bool kRanAsHolder = [] {
     wchar_t held[64];
     const DWORD n = GetEnvironmentVariableW(kHoldVariable, held, 64);
     if (n == 0 || n >= 64) return false;
-    // "<modifiers> <key> <parent process id>"
+    // "<modifiers> <key> <parent process id> <holder number>"
     wchar_t* end = nullptr;
     const auto modifiers = static_cast<UINT>(wcstoul(held, &end, 10));
     const auto key = static_cast<UINT>(wcstoul(end, &end, 10));
     const auto parentId = static_cast<DWORD>(wcstoul(end, &end, 10));
+    const std::wstring holder = std::to_wstring(wcstoul(end, &end, 10));
     const HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, parentId);
-    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kHolderReady);
-    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, kHolderRelease);
+    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, (kHolderReady + holder).c_str());
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, (kHolderRelease + holder).c_str());
     if (!parent || !ready || !release || !RegisterHotKey(nullptr, 1, modifiers, key)) ExitProcess(2);
     SetEvent(ready);
     const HANDLE ends[] = {release, parent};
@@ -56,11 +59,14 @@ constexpr wchar_t kHolderRelease[] = L"SonaroTestHotKeyHolderRelease";
 class OtherProgramHolding {
 public:
     explicit OtherProgramHolding(uint16_t code) {
-        ready_ = CreateEventW(nullptr, TRUE, FALSE, kHolderReady);
-        release_ = CreateEventW(nullptr, TRUE, FALSE, kHolderRelease);
+        // Events of its own, so that several holders may run at once.
+        static unsigned holders = 0;
+        const std::wstring holder = std::to_wstring(++holders);
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, (kHolderReady + holder).c_str());
+        release_ = CreateEventW(nullptr, TRUE, FALSE, (kHolderRelease + holder).c_str());
         const HotKeyRegistration r = RegistrationForCode(code);
         const std::wstring held = std::to_wstring(r.modifiers) + L" " + std::to_wstring(r.key) + L" " +
-                                  std::to_wstring(GetCurrentProcessId());
+                                  std::to_wstring(GetCurrentProcessId()) + L" " + holder;
         wchar_t exe[MAX_PATH];
         GetModuleFileNameW(nullptr, exe, MAX_PATH);
         std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --gtest_list_tests";
@@ -274,6 +280,8 @@ constexpr std::array<Combination, kHotKeyRowCount> kStandard{{
     {0xA023, L"alt+shift+End"},
     {0xC027, L"ctrl+alt+Right"},
     {0x207A, L"shift+F11"},
+    {0xC050, L"ctrl+alt+p"},
+    {0xC04E, L"ctrl+alt+n"},
 }};
 
 std::array<uint16_t, kHotKeyRowCount> StandardCodes() {
@@ -327,6 +335,8 @@ protected:
     void Start(const std::array<uint16_t, kHotKeyRowCount>& codes) {
         std::string ini = "[HotKeys]\r\n";
         for (int row = 0; row < kHotKeyRowCount; ++row) {
+            // The rows beyond the designed seven keep their keys in a section of their own.
+            if (row == kDesignedHotKeyRowCount) ini += "[Extras]\r\n";
             ini += Narrow(kHotKeyRows[row].atomName) + "=" + std::to_string(codes[row]) + "\r\n";
         }
         WriteWholeFile(settingsPath, ini);
@@ -471,7 +481,7 @@ TEST_F(HotKeys, ARowWithoutAKeyRegistersNothing) {
     Start(codes);
 
     EXPECT_EQ(registeredIds, (std::vector<UINT>{HotKeyIds()[0], HotKeyIds()[1], HotKeyIds()[3], HotKeyIds()[5],
-                                                HotKeyIds()[6]}));
+                                                HotKeyIds()[6], HotKeyIds()[7], HotKeyIds()[8]}));
     EXPECT_NE(HotKeyIds()[2], 0u);  // the row keeps its identifier for a later combination
     EXPECT_FALSE(form().RegisterHotKeyRow(2, 0));
     EXPECT_TRUE(boxes.Boxes.empty());
@@ -676,6 +686,236 @@ TEST_F(HotKeys, AnIdentifierOfNoRowDoesNothing) {
     }
     PumpMessages();
     EXPECT_EQ(TakeEvents(), Events{});
+}
+
+// ---- rows 8 and 9, and the track keys for players other than Winamp ----------------------
+// What the program sends as media keys: "key B0 down", "key B0 up" per input, one call per line.
+std::vector<std::string> mediaKeyCalls;
+UINT WINAPI RecordSendInput(UINT count, LPINPUT inputs, int size) {
+    std::string call;
+    for (UINT i = 0; i < count; ++i) {
+        const KEYBDINPUT& k = inputs[i].ki;
+        char text[64];
+        wsprintfA(text, "%s%s %X %s%s", call.empty() ? "" : ", ", inputs[i].type == INPUT_KEYBOARD ? "key" : "?",
+                  k.wVk, (k.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down",
+                  (k.dwFlags & KEYEVENTF_EXTENDEDKEY) ? " extended" : "");
+        call += text;
+    }
+    mediaKeyCalls.push_back(call + (size == static_cast<int>(sizeof(INPUT)) ? "" : " (wrong size)"));
+    return count;
+}
+
+// Stands in for the system's sound settings object: its creation shows that the row ran.
+HRESULT NoPolicyConfig(IPolicyConfig** config) noexcept {
+    Record("next device asked");
+    *config = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
+class HotKeysBeyondTheSeven : public HotKeys {
+protected:
+    void SetUp() override {
+        HotKeys::SetUp();
+        mediaKeyCalls.clear();
+    }
+    SeamSwap<decltype(seams::Player.SendInput)> sendInput{seams::Player.SendInput, RecordSendInput};
+    SeamSwap<decltype(seams::OutputDevices.CreatePolicyConfig)> policy{seams::OutputDevices.CreatePolicyConfig,
+                                                                       NoPolicyConfig};
+};
+
+TEST_F(HotKeysBeyondTheSeven, RowsEightAndNineRegisterAndFireFromTheirOwnAtoms) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+    for (int row : {7, 8}) {
+        EXPECT_NE(HotKeyIds()[row], 0u) << row;
+        EXPECT_EQ(HotKeyIds()[row], GlobalFindAtomW(kHotKeyRows[row].atomName)) << row;
+        EXPECT_EQ(std::count(HotKeyIds().begin(), HotKeyIds().end(), HotKeyIds()[row]), 1) << row;
+    }
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({7, 8, 0})));
+    EXPECT_EQ(TakeEvents(), (Events{"player 40046 0", "next device asked", "volume 30655"}));
+    EXPECT_TRUE(mediaKeyCalls.empty());
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(HotKeysBeyondTheSeven, RowsTradeCombinationsWithTheDesignedOnes) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+    form().HotKeyVolumeUp.SetHotKey(kStandard[7].code);
+    form().HotKeyPlayPause.SetHotKey(kStandard[8].code);
+    form().HotKeyNextDevice.SetHotKey(kStandard[0].code);
+    form().OptionsButtonOkClick();
+
+    keyboard.FocusOtherApplication();
+    ASSERT_TRUE(keyboard.Press(KeysOf({7, 8, 0})));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "player 40046 0", "next device asked"}));
+}
+
+TEST_F(HotKeysBeyondTheSeven, WithAWinampWindowOnlyItsCommandsArriveAndNoKeyIsSent) {
+    PlayerWindow player(PlayerWindow::Mode::Answers);
+    Start(StandardCodes());
+    for (int row : {5, 6, 7}) Post(row);
+    EXPECT_EQ(TakeEvents(), (Events{"player 40048 0", "player 40044 0", "player 40046 0"}));
+    EXPECT_TRUE(mediaKeyCalls.empty());
+}
+
+TEST_F(HotKeysBeyondTheSeven, WithoutAWinampWindowEachPressSendsOneMediaKey) {
+    Start(StandardCodes());
+    ASSERT_EQ(FindWindowW(kPlayerWindowClass, nullptr), nullptr);
+    for (int row : {5, 6, 7, 5}) Post(row);
+    EXPECT_EQ(mediaKeyCalls, (std::vector<std::string>{
+                                 "key B0 down extended, key B0 up extended",  // next track
+                                 "key B1 down extended, key B1 up extended",  // previous track
+                                 "key B3 down extended, key B3 up extended",  // play/pause
+                                 "key B0 down extended, key B0 up extended",
+                             }));
+    EXPECT_EQ(TakeEvents(), Events{});
+
+    // Unticked, the track keys do nothing without Winamp, as designed.
+    mediaKeyCalls.clear();
+    form().CheckBoxAnyPlayer.SetChecked(false);
+    for (int row : {5, 6, 7}) Post(row);
+    EXPECT_TRUE(mediaKeyCalls.empty());
+}
+
+TEST_F(HotKeysBeyondTheSeven, MediaKeysAreNeverTakenAsHotKeys) {
+    registeredIds.clear();
+    SeamSwap<decltype(seams::HotKeys.Register)> spy(seams::HotKeys.Register, SpyRegisterHotKey);
+    auto codes = StandardCodes();
+    codes[5] = 0xB0;           // the media next-track key itself
+    codes[7] = 0x4000 | 0xB3;  // Ctrl + play/pause
+    codes[0] = 0xB1;
+    Start(codes);
+    for (int row : {0, 5, 7}) {
+        EXPECT_EQ(std::count(registeredIds.begin(), registeredIds.end(), HotKeyIds()[row]), 0) << row;
+        EXPECT_FALSE(form().RegisterHotKeyRow(row, codes[row])) << row;
+        EXPECT_FALSE(form().HotKeyRowMarked(row)) << row;
+    }
+    EXPECT_EQ(std::count(registeredIds.begin(), registeredIds.end(), HotKeyIds()[1]), 1);
+}
+
+TEST_F(HotKeysBeyondTheSeven, EditingAFieldOfThePageMoreSuspendsEveryRow) {
+    Start(StandardCodes());
+    form().ShowOptionsWindow();
+    form().PageControlOptions.SetActivePageIndex(3);
+    SetFocus(form().HotKeyNextDevice.Handle);
+    PumpMessages();
+    ASSERT_EQ(GetFocus(), form().HotKeyNextDevice.Handle);
+    for (const auto& c : kStandard) EXPECT_FALSE(Taken(c.code)) << c.code;
+    SetFocus(form().HotKeyVolumeUp.Handle);  // a field of the first page: still withdrawn
+    PumpMessages();
+    for (const auto& c : kStandard) EXPECT_FALSE(Taken(c.code)) << c.code;
+    SetFocus(form().OptionsButtonOk.Handle);
+    PumpMessages();
+    for (const auto& c : kStandard) EXPECT_TRUE(Taken(c.code)) << c.code;
+    form().HideOptionsWindow();
+}
+
+// ---- a combination another program holds is marked on its label -----------------------
+struct TipSearch {
+    HWND owner, found;
+};
+
+BOOL CALLBACK FindTip(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<TipSearch*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The tool tip of the marked labels: a window of the main window's thread that it owns.
+HWND TakenTip(const TForm1& form) {
+    TipSearch search{form.Handle, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTip, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The colour the label is drawn in, as its parent asks the window for it.
+COLORREF LabelTextColor(const TControl& label) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    const LRESULT brush = SendMessageW(GetParent(label.Handle), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(label.Handle));
+    const COLORREF color = brush ? GetTextColor(dc) : CLR_INVALID;
+    DeleteDC(dc);
+    return color;
+}
+
+// The tool tip texts shown over the labels' places, in their parents, by row.
+std::vector<std::pair<int, std::wstring>> TakenTips(const TForm1& form) {
+    std::vector<std::pair<int, std::wstring>> tips;
+    const HWND tip = TakenTip(form);
+    if (!tip) return tips;
+    const auto count = static_cast<UINT>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+    for (UINT i = 0; i < count; ++i) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        if (!SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool))) continue;
+        wchar_t text[80] = {};
+        tool.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+        tips.emplace_back(static_cast<int>(tool.uId), text);
+    }
+    return tips;
+}
+
+using Tips = std::vector<std::pair<int, std::wstring>>;
+constexpr COLORREF kWarning = RGB(192, 0, 0);
+
+TEST_F(HotKeys, ACombinationHeldByAnotherProgramMarksItsLabelUntilAFreeOneRegisters) {
+    auto codes = StandardCodes();
+    codes[6] = codes[1];  // the user's own double: refused too, but not another program's doing
+    {
+        OtherProgramHolding other(kStandard[2].code);
+        ASSERT_TRUE(other.Holding());
+        OtherProgramHolding another(kStandard[8].code);
+        ASSERT_TRUE(another.Holding());
+        Start(codes);
+        EXPECT_TRUE(boxes.Boxes.empty());  // start-up stays silent
+        for (int row = 0; row < kHotKeyRowCount; ++row) {
+            EXPECT_EQ(form().HotKeyRowMarked(row), row == 2 || row == 8) << row;
+            EXPECT_EQ(LabelTextColor(form().HotKeyLabel(row)) == kWarning, row == 2 || row == 8) << row;
+        }
+        EXPECT_EQ(TakenTips(form()), (Tips{{2, L"Занято другой программой"}, {8, L"Занято другой программой"}}));
+        form().ComboBox1.SetItemIndex(1);
+        form().ComboBox1Change();
+        EXPECT_EQ(TakenTips(form()), (Tips{{2, L"Used by another program"}, {8, L"Used by another program"}}));
+
+        form().ShowOptionsWindow();
+        RedrawWindow(form().Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(300);
+        EXPECT_TRUE(SaveWindowShot(form().Handle, ArtifactPath(L"options-en-page1-taken.bmp")));
+        form().HideOptionsWindow();
+
+        // Another Apply while the other programs still hold them: still marked.
+        form().OptionsButtonOkClick();
+        EXPECT_TRUE(form().HotKeyRowMarked(2));
+        EXPECT_TRUE(form().HotKeyRowMarked(8));
+
+        // A free combination for the mute row clears its mark at the next Apply.
+        form().HotKeyVolumeMute.SetHotKey(0xC021);  // ctrl+alt+Prior
+        form().OptionsButtonOkClick();
+        EXPECT_FALSE(form().HotKeyRowMarked(2));
+        EXPECT_NE(LabelTextColor(form().LabelVolumeMute), kWarning);
+        EXPECT_EQ(TakenTips(form()), (Tips{{8, L"Used by another program"}}));
+    }
+    // The other program has gone: the next registration of the row succeeds and clears it.
+    form().OptionsButtonOkClick();
+    EXPECT_FALSE(form().HotKeyRowMarked(8));
+    EXPECT_EQ(TakenTips(form()), Tips{});
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(HotKeys, ARowLeftWithoutAKeyLosesItsMark) {
+    OtherProgramHolding other(kStandard[4].code);
+    ASSERT_TRUE(other.Holding());
+    Start(StandardCodes());
+    ASSERT_TRUE(form().HotKeyRowMarked(4));
+    form().HotKeyShutdown.SetHotKey(0);
+    form().OptionsButtonOkClick();
+    EXPECT_FALSE(form().HotKeyRowMarked(4));
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST_F(OptionsWindow, ScreenshotsOfEveryPageInBothLanguages) {
         f.ComboBox1.SetItemIndex(english);
         f.ComboBox1Change();
         f.ShowOptionsWindow();
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < 4; ++page) {
             f.PageControlOptions.SetActivePageIndex(page);
             RedrawWindow(f.Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             PumpMessages(300);

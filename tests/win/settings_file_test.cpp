@@ -165,6 +165,15 @@ constexpr char kWrittenFile[] =
     "FromState=1\r\n"
     "Startup=0\r\n";
 
+// The settings beyond the design follow the designed sections, in a section of their own.
+constexpr char kWrittenExtras[] =
+    "[Extras]\r\n"
+    "Wheel=1\r\n"
+    "Step=1\r\n"
+    "AnyPlayer=1\r\n"
+    "HotKeyPlayPause=0\r\n"
+    "HotKeyNextDevice=0\r\n";
+
 TEST_F(SettingsFile, WritingANewFileGivesTheKeysInTheirOrder) {
     form().HotKeyVolumeUp.SetHotKey(0xC026);
     form().HotKeyVolumeDown.SetHotKey(0xC028);
@@ -176,7 +185,7 @@ TEST_F(SettingsFile, WritingANewFileGivesTheKeysInTheirOrder) {
     form().CheckBox3.SetChecked(true);
     form().RadioButton2.SetChecked(true);
     form().WriteParams();
-    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), kWrittenFile);
+    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), std::string(kWrittenFile) + kWrittenExtras);
 
     // Read back into a window in the designed state: the same settings.
     form().HotKeyVolumeUp.SetHotKey(0);
@@ -293,14 +302,16 @@ TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
          {L"Options/KXMixer", L"1"}, {L"Options/WinVolContr", L"0"}, {L"Options/DblClick", L"0"},
          {L"Options/SinglClick", L"1"}, {L"Options/Lang", L"1"}, {L"Options/UpFromMute", L"1"},
          {L"Options/DownFromMute", L"1"}, {L"Options/ShowHint", L"1"}, {L"Options/FromState", L"1"},
-         {L"Options/Startup", L"0"}},
+         {L"Options/Startup", L"0"}, {L"Extras/Wheel", L"0"}, {L"Extras/Step", L"7"}, {L"Extras/AnyPlayer", L"0"},
+         {L"Extras/HotKeyPlayPause", L"49232"}, {L"Extras/HotKeyNextDevice", L"41038"}},
         {{L"HotKeys/HotKeyVolumeUp", L"0"}, {L"HotKeys/HotKeyVolumeDown", L"0"},
          {L"HotKeys/HotKeyVolumeMute", L"0"}, {L"HotKeys/HotKeyReboot", L"0"}, {L"HotKeys/HotKeyShutDown", L"0"},
          {L"HotKeys/HotKeyWinampNext", L"0"}, {L"HotKeys/HotKeyWinampPrev", L"0"}, {L"Options/Options", L"0"},
          {L"Options/SurMix", L"1"}, {L"Options/KXMixer", L"0"}, {L"Options/WinVolContr", L"0"},
          {L"Options/DblClick", L"1"}, {L"Options/SinglClick", L"0"}, {L"Options/Lang", L"0"},
          {L"Options/UpFromMute", L"0"}, {L"Options/DownFromMute", L"0"}, {L"Options/ShowHint", L"0"},
-         {L"Options/FromState", L"0"}, {L"Options/Startup", L"0"}},
+         {L"Options/FromState", L"0"}, {L"Options/Startup", L"0"}, {L"Extras/Wheel", L"1"}, {L"Extras/Step", L"20"},
+         {L"Extras/AnyPlayer", L"1"}, {L"Extras/HotKeyPlayPause", L"0"}, {L"Extras/HotKeyNextDevice", L"0"}},
     };
     for (const auto& file : files) {
         MemoryProfile::entries = file;

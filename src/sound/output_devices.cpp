@@ -1,0 +1,92 @@
+#include "sound/output_devices.h"
+
+#include <vector>
+
+#include "sound/endpoint_volume.h"
+#include "sound/output_device_order.h"
+#include "sys/com_ptr.h"
+
+namespace sonaro {
+
+namespace {
+
+// The device's name as the system's sound settings show it (PKEY_Device_FriendlyName), spelled
+// out here: the header's definition needs the GUID to be instantiated in one unit of its own.
+constexpr PROPERTYKEY kDeviceFriendlyName = {
+    {0xa45c254e, 0xdf1c, 0x4efd, {0x80, 0x20, 0x67, 0xd1, 0x46, 0xa8, 0x50, 0xe0}}, 14};
+
+// The system hands identifiers over in memory the caller frees.
+std::wstring TakeId(IMMDevice* device) noexcept {
+    LPWSTR id = nullptr;
+    if (!device || FAILED(device->GetId(&id)) || !id) return {};
+    std::wstring copy(id);
+    CoTaskMemFree(id);
+    return copy;
+}
+
+std::vector<std::wstring> ActiveRenderDeviceIds(IMMDeviceEnumerator* enumerator) noexcept {
+    std::vector<std::wstring> ids;
+    ComPtr<IMMDeviceCollection> devices;
+    UINT count = 0;
+    if (FAILED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.put())) ||
+        FAILED(devices->GetCount(&count))) {
+        return ids;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        ComPtr<IMMDevice> device;
+        if (FAILED(devices->Item(i, device.put()))) continue;
+        std::wstring id = TakeId(device.get());
+        if (!id.empty()) ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+std::wstring FriendlyName(IMMDeviceEnumerator* enumerator, const std::wstring& id) noexcept {
+    ComPtr<IMMDevice> device;
+    ComPtr<IPropertyStore> properties;
+    std::wstring name;
+    if (FAILED(enumerator->GetDevice(id.c_str(), device.put())) ||
+        FAILED(device->OpenPropertyStore(STGM_READ, properties.put()))) {
+        return name;
+    }
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    if (SUCCEEDED(properties->GetValue(kDeviceFriendlyName, &value)) && value.vt == VT_LPWSTR && value.pwszVal) {
+        name = value.pwszVal;
+    }
+    PropVariantClear(&value);
+    return name;
+}
+
+}  // namespace
+
+HRESULT CreateSystemPolicyConfig(IPolicyConfig** config) noexcept {
+    return CoCreateInstance(kPolicyConfigClientClsid, nullptr, CLSCTX_ALL, kPolicyConfigIid,
+                            reinterpret_cast<void**>(config));
+}
+
+bool SwitchToNextOutputDevice(std::wstring& name) noexcept {
+    name.clear();
+    ComPtr<IPolicyConfig> policy;
+    ComPtr<IMMDeviceEnumerator> enumerator;
+    if (FAILED(seams::OutputDevices.CreatePolicyConfig(policy.put())) || !policy ||
+        FAILED(seams::Endpoint.CreateDeviceEnumerator(enumerator.put())) || !enumerator) {
+        return false;
+    }
+    const std::vector<std::wstring> ids = ActiveRenderDeviceIds(enumerator.get());
+    ComPtr<IMMDevice> current;
+    std::wstring currentId;
+    if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, current.put()))) {
+        currentId = TakeId(current.get());
+    }
+    const int next = NextOutputDeviceIndex(ids, currentId);
+    if (next < 0) return false;
+    const std::wstring& nextId = ids[static_cast<size_t>(next)];
+    // Both roles, as the system's own settings do; the communications role is left alone.
+    if (FAILED(policy->SetDefaultEndpoint(nextId.c_str(), eConsole))) return false;
+    policy->SetDefaultEndpoint(nextId.c_str(), eMultimedia);
+    name = FriendlyName(enumerator.get(), nextId);
+    return true;
+}
+
+}  // namespace sonaro

@@ -1,0 +1,73 @@
+// The options window's page "More": the settings the program has beyond its design, kept in
+// the section Extras of the settings file.
+#include "ui/shellUnit.h"  // windows.h first
+
+#include <commctrl.h>
+
+#include "app/settings_values.h"
+#include "ui/language_tables.h"
+#include "sound/volume_math.h"
+
+namespace sonaro {
+
+namespace {
+
+// The page has no designed captions: it is made in Russian, like the rest of the window, and
+// the language routines set it together with everything else.
+const wchar_t* Russian(CaptionTarget target) { return kCaptionTable[static_cast<size_t>(target)].russian; }
+
+}  // namespace
+
+void TForm1::CreateMorePage(HFONT font) {
+    const DWORD tab = WS_TABSTOP | WS_GROUP;
+    PanelMore.Handle = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
+    // The top of the page belongs to the display settings; these start below them.
+    CheckBoxWheel.Handle =
+        CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxWheel), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+                    PanelMore.Handle, {8, 62, 265, 17}, idCheckBoxWheel, font);
+    LabelStep.Handle = CreateChild(L"STATIC", Russian(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
+                                   PanelMore.Handle, {8, 86, 140, 13}, 0, font);
+    EditStep.Handle = CreateChild(L"EDIT", L"1", WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | tab, PanelMore.Handle,
+                                  {155, 83, 48, 19}, idEditStep, font, WS_EX_CLIENTEDGE);
+    // The arrows sit at the field's right edge and keep its number within the step's range.
+    UpDownStep.Handle =
+        CreateChild(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                    PanelMore.Handle, {203, 83, 16, 19}, idUpDownStep, nullptr);
+    SendMessageW(UpDownStep.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditStep.Handle), 0);
+    SendMessageW(UpDownStep.Handle, UDM_SETRANGE32, kMinStepPercent, kMaxStepPercent);
+    SetStepPercent(kMinStepPercent);
+    CheckBoxAnyPlayer.Handle = CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxAnyPlayer),
+                                           WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, PanelMore.Handle,
+                                           {8, 106, 265, 26}, idCheckBoxAnyPlayer, font);
+    // The two hot keys beyond the designed seven, laid out like those on the first page.
+    HotKeyPlayPause.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelMore.Handle, {155, 134, 121, 19},
+                                         idHotKeyPlayPause, font, WS_EX_CLIENTEDGE);
+    HotKeyNextDevice.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelMore.Handle, {155, 158, 121, 19},
+                                          idHotKeyNextDevice, font, WS_EX_CLIENTEDGE);
+    for (const THotKey* field : {&HotKeyPlayPause, &HotKeyNextDevice}) {
+        SendMessageW(field->Handle, HKM_SETRULES, 0, 0);
+    }
+    LabelPlayPause.Handle =
+        CreateChild(L"STATIC", Russian(CaptionTarget::LabelPlayPause), WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
+                    PanelMore.Handle, {8, 137, 141, 13}, 0, font);
+    LabelNextDevice.Handle =
+        CreateChild(L"STATIC", Russian(CaptionTarget::LabelNextDevice), WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
+                    PanelMore.Handle, {8, 161, 141, 13}, 0, font);
+    // Both on, as for a settings file without these keys.
+    CheckBoxWheel.SetChecked(true);
+    CheckBoxAnyPlayer.SetChecked(true);
+}
+
+int32_t TForm1::StepPercent() const {
+    // The field takes digits only, but may be left empty or hold more than 20.
+    return ValidStepPercent(ParseSettingInteger(EditStep.Caption()).value_or(0));
+}
+
+void TForm1::SetStepPercent(int32_t percent) const {
+    // The arrows write the number into the field themselves.
+    SendMessageW(UpDownStep.Handle, UDM_SETPOS32, 0, ValidStepPercent(percent));
+}
+
+uint32_t TForm1::ChosenVolumeStep() { return StepForPercent(StepPercent()); }
+
+}  // namespace sonaro

@@ -1,0 +1,236 @@
+// The options window's page "More" and the section Extras of the settings file: the wheel, the
+// volume step, the track keys for any player and the two hot keys beyond the designed seven.
+#include "test_support.h"  // windows.h first
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "hotkeys/hotkey_code.h"
+#include "sound/master_volume.h"
+#include "sound/sound_commands.h"
+
+namespace sonaro::testing {
+namespace {
+
+class MorePage : public MainWindowTest {
+protected:
+    void Load(const std::string& ini) {
+        WriteWholeFile(settingsPath, ini);
+        form().ReadParams();
+    }
+    // Every control of the page away from its default, as a user might leave it.
+    void ChangeEverything() {
+        form().CheckBoxWheel.SetChecked(false);
+        form().SetStepPercent(7);
+        form().CheckBoxAnyPlayer.SetChecked(false);
+        form().HotKeyPlayPause.SetHotKey(0xC050);
+        form().HotKeyNextDevice.SetHotKey(0xA04E);
+    }
+};
+
+TEST_F(MorePage, TheFourthPageHoldsItsControlsBelowTheDisplaySettings) {
+    TForm1& f = form();
+    EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
+    EXPECT_EQ(GetParent(f.TabSheet4.Handle), f.PageControlOptions.Handle);
+    EXPECT_EQ(GetParent(f.PanelMore.Handle), f.TabSheet4.Handle);
+    const struct {
+        const TControl* control;
+        int left, top, width, height;
+        const wchar_t* caption;
+    } rows[] = {
+        {&f.CheckBoxWheel, 8, 62, 265, 17, L"Колесо мыши над иконкой меняет громкость"},
+        {&f.LabelStep, 8, 86, 140, 13, L"Шаг громкости, %"},
+        {&f.CheckBoxAnyPlayer, 8, 106, 265, 26, L"Клавиши треков и паузы для любого плеера, если Winamp/QCD не запущен"},
+        {&f.LabelPlayPause, 8, 137, 141, 13, L"Пуск/пауза"},
+        {&f.HotKeyPlayPause, 155, 134, 121, 19, nullptr},
+        {&f.LabelNextDevice, 8, 161, 141, 13, L"След. устройство вывода"},
+        {&f.HotKeyNextDevice, 155, 158, 121, 19, nullptr},
+    };
+    const RECT panel = f.PanelMore.PlaceInParent();
+    for (const auto& r : rows) {
+        const std::string name = Narrow(r.control->Caption());
+        EXPECT_EQ(GetParent(r.control->Handle), f.PanelMore.Handle) << name;
+        const RECT place = r.control->PlaceInParent();
+        EXPECT_EQ(place.left, r.left) << name;
+        EXPECT_EQ(place.top, r.top) << name;
+        EXPECT_EQ(place.right - place.left, r.width) << name;
+        EXPECT_EQ(place.bottom - place.top, r.height) << name;
+        // The top of the page is left to the display settings.
+        EXPECT_GE(panel.top + place.top, 64) << name;
+        EXPECT_LE(place.bottom, panel.bottom - panel.top) << name;
+        if (r.caption) {
+            EXPECT_EQ(r.control->Caption(), r.caption);
+        }
+    }
+    // The step field and its arrows share the place beside the label; the arrows keep 1..20.
+    const RECT edit = f.EditStep.PlaceInParent(), arrows = f.UpDownStep.PlaceInParent();
+    EXPECT_EQ(edit.left, 155);
+    EXPECT_LE(arrows.right, 203);  // both within the place given to the field
+    EXPECT_GT(arrows.left, edit.left + 20);
+    EXPECT_LE(arrows.left, edit.right);  // on the field's right edge, as the system places them
+    EXPECT_GE(arrows.left, edit.right - 2);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(f.UpDownStep.Handle, UDM_GETBUDDY, 0, 0)), f.EditStep.Handle);
+    int low = 0, high = 0;
+    SendMessageW(f.UpDownStep.Handle, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 20);
+    EXPECT_EQ(std::wstring(L"msctls_hotkey32"), [&] {
+        wchar_t name[32] = {};
+        GetClassNameW(f.HotKeyPlayPause.Handle, name, 32);
+        return std::wstring(name);
+    }());
+}
+
+TEST_F(MorePage, TabOrderRunsDownThePage) {
+    TForm1& f = form();
+    std::vector<HWND> order;
+    for (HWND child = GetWindow(f.PanelMore.Handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) order.push_back(child);
+    }
+    EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxWheel.Handle, f.EditStep.Handle, f.CheckBoxAnyPlayer.Handle,
+                                        f.HotKeyPlayPause.Handle, f.HotKeyNextDevice.Handle}));
+}
+
+TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
+    TForm1& f = form();
+    f.ComboBox1.SetItemIndex(1);
+    f.ComboBox1Change();
+    EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"More");
+    EXPECT_EQ(f.CheckBoxWheel.Caption(), L"Mouse wheel over the tray icon changes volume");
+    EXPECT_EQ(f.LabelStep.Caption(), L"Volume step, %");
+    EXPECT_EQ(f.CheckBoxAnyPlayer.Caption(), L"Track and play/pause keys for any player when Winamp/QCD is not running");
+    EXPECT_EQ(f.LabelPlayPause.Caption(), L"Play/pause");
+    EXPECT_EQ(f.LabelNextDevice.Caption(), L"Next output device");
+    EXPECT_EQ(f.HotKeyTakenHint, L"Used by another program");
+    f.ComboBox1.SetItemIndex(0);
+    f.ComboBox1Change();
+    EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
+    EXPECT_EQ(f.LabelNextDevice.Caption(), L"След. устройство вывода");
+    EXPECT_EQ(f.HotKeyTakenHint, L"Занято другой программой");
+}
+
+TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
+    ChangeEverything();
+    Load("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nLang=0\r\n");
+    EXPECT_TRUE(form().CheckBoxWheel.Checked());
+    EXPECT_EQ(form().StepPercent(), 1);
+    EXPECT_EQ(form().EditStep.Caption(), L"1");
+    EXPECT_TRUE(form().CheckBoxAnyPlayer.Checked());
+    EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0);
+    EXPECT_EQ(form().HotKeyNextDevice.HotKey(), 0);
+    // No file at all: the same, and none is made.
+    ChangeEverything();
+    DeleteFileW(settingsPath.c_str());
+    form().ReadParams();
+    EXPECT_TRUE(form().CheckBoxWheel.Checked());
+    EXPECT_EQ(form().StepPercent(), 1);
+    EXPECT_EQ(ReadWholeFile(settingsPath), L"<missing>");
+}
+
+TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
+    const struct {
+        const char* extras;
+        bool wheel;
+        int step;
+        bool anyPlayer;
+        uint16_t playPause;
+    } cases[] = {
+        {"Wheel=0\r\nStep=5\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\n", false, 5, false, 0xC050},
+        {"Wheel=2\r\nStep=$A\r\nAnyPlayer=-1\r\nHotKeyPlayPause=$C050\r\n", false, 10, false, 0xC050},
+        {"Wheel=1\r\nStep=0x14\r\nAnyPlayer=1\r\nHotKeyPlayPause=114768\r\n", true, 20, true, 0xC050},  // 65536 + v
+        {"Step=21\r\nHotKeyPlayPause=53072\r\n", true, 1, true, 0xC050},  // bits 8 to 12 dropped
+        {"Step=0\r\nHotKeyPlayPause=abc\r\n", true, 1, true, 0},
+        {"Step=-3\r\n", true, 1, true, 0},
+        {"Step=abc\r\n", true, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        ChangeEverything();
+        Load(std::string("[Extras]\r\n") + c.extras);
+        EXPECT_EQ(form().CheckBoxWheel.Checked(), c.wheel) << c.extras;
+        EXPECT_EQ(form().StepPercent(), c.step) << c.extras;
+        EXPECT_EQ(form().EditStep.Caption(), std::to_wstring(c.step)) << c.extras;
+        EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), c.step) << c.extras;
+        EXPECT_EQ(form().CheckBoxAnyPlayer.Checked(), c.anyPlayer) << c.extras;
+        EXPECT_EQ(form().HotKeyPlayPause.HotKey(), c.playPause) << c.extras;
+    }
+}
+
+TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
+    // What the program wrote before it had the section.
+    const std::string designed =
+        "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=0\r\nHotKeyVolumeMute=0\r\nHotKeyReboot=0\r\n"
+        "HotKeyShutDown=0\r\nHotKeyWinampNext=0\r\nHotKeyWinampPrev=0\r\n"
+        "[Options]\r\nOptions=1\r\nSurMix=0\r\nKXMixer=0\r\nWinVolContr=0\r\nDblClick=0\r\nSinglClick=0\r\n"
+        "Lang=0\r\nUpFromMute=0\r\nDownFromMute=0\r\nShowHint=0\r\nFromState=0\r\nStartup=0\r\n";
+    Load(designed);
+    ChangeEverything();
+    form().WriteParams();
+    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)),
+              designed +
+                  "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n");
+
+    form().CheckBoxWheel.SetChecked(true);
+    form().SetStepPercent(1);
+    form().CheckBoxAnyPlayer.SetChecked(true);
+    form().HotKeyPlayPause.SetHotKey(0);
+    form().HotKeyNextDevice.SetHotKey(0);
+    form().ReadParams();
+    EXPECT_FALSE(form().CheckBoxWheel.Checked());
+    EXPECT_EQ(form().StepPercent(), 7);
+    EXPECT_FALSE(form().CheckBoxAnyPlayer.Checked());
+    EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0xC050);
+    EXPECT_EQ(form().HotKeyNextDevice.HotKey(), 0xA04E);
+
+    // Written again over itself: nothing moves.
+    const std::string once = Narrow(ReadWholeFile(settingsPath));
+    form().WriteParams();
+    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), once);
+}
+
+TEST_F(MorePage, TheStepFieldIsALiveSettingOfTheVolumeCommands) {
+    sound().MaxVolume = 65535;
+    sound().MinVolume = 0;
+    sound().SoundOn = true;
+    const struct {
+        const wchar_t* typed;
+        int percent;
+    } cases[] = {{L"5", 5}, {L"20", 20}, {L"25", 1}, {L"", 1}, {L"0", 1}, {L"12", 12}};
+    for (const auto& c : cases) {
+        form().EditStep.SetCaption(c.typed);
+        EXPECT_EQ(form().StepPercent(), c.percent) << Narrow(c.typed);
+        EXPECT_EQ(form().ChosenVolumeStep(), 655u * static_cast<uint32_t>(c.percent)) << Narrow(c.typed);
+        sound().CurrentVolume = 30000;
+        form().VolumeUpCommand();
+        EXPECT_EQ(sound().CurrentVolume, 30000u + 655u * static_cast<uint32_t>(c.percent)) << Narrow(c.typed);
+        form().VolumeDownCommand();
+        EXPECT_EQ(sound().CurrentVolume, 30000u) << Narrow(c.typed);
+    }
+    // The arrows move the number within 1..20.
+    form().SetStepPercent(19);
+    SendMessageW(form().EditStep.Handle, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(form().EditStep.Handle, WM_KEYUP, VK_UP, 0);
+    SendMessageW(form().EditStep.Handle, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(form().EditStep.Handle, WM_KEYUP, VK_UP, 0);
+    EXPECT_EQ(form().StepPercent(), 20);
+}
+
+// (The page's screenshots in both languages come from the options window's screenshot test.)
+TEST_F(MorePage, ItsTabShowsItAloneAndTheWindowStillOpensOnTheFirstPage) {
+    TForm1& f = form();
+    f.ShowOptionsWindow();
+    TabCtrl_SetCurFocus(f.PageControlOptions.Handle, 3);  // as a click on the tab does
+    PumpMessages();
+    EXPECT_EQ(f.PageControlOptions.ActivePageIndex(), 3);
+    EXPECT_TRUE(IsWindowVisible(f.TabSheet4.Handle));
+    for (const TControl* other : {&f.TabSheet1, &f.TabSheet2, &f.TabSheet3}) EXPECT_FALSE(IsWindowVisible(other->Handle));
+    f.HideOptionsWindow();
+    f.ShowOptionsWindow();
+    EXPECT_EQ(f.PageControlOptions.ActivePageIndex(), 0);
+    EXPECT_FALSE(IsWindowVisible(f.TabSheet4.Handle));
+    f.HideOptionsWindow();
+}
+
+}  // namespace
+}  // namespace sonaro::testing
