@@ -11,11 +11,11 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 }
 
-void TApplication::Initialize(HINSTANCE instance) {
+bool TApplication::Initialize(HINSTANCE instance) {
     instance_ = instance;
     terminated_ = false;
     // The application window is made once and lives as long as the process.
-    if (handle_) return;
+    if (handle_) return true;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
@@ -26,9 +26,10 @@ void TApplication::Initialize(HINSTANCE instance) {
     // A zero-sized captioned popup: it never shows anything of itself but its taskbar button.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, kApplicationClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                              nullptr, nullptr, instance, nullptr);
+    handle_ = seams::Windows.CreateWindowEx(0, kApplicationClass, title_.c_str(),
+                                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x,
+                                            y, 0, 0, nullptr, nullptr, instance, nullptr);
+    return handle_ != nullptr;
 }
 
 void TApplication::SetTitle(std::wstring_view title) {
@@ -56,10 +57,36 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
+HWND TApplication::ModalOwner() const {
+    if (!handle_) return nullptr;
+    // The program's windows (the options and the About window, never shown together) are owned
+    // by the application window: the shown one is the window the user works in.
+    struct Search {
+        HWND application, shown;
+    } search{handle_, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != s.application) return TRUE;
+            s.shown = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.shown) return handle_;
+    // A box already shown over that window has disabled it: the next one goes over that box.
+    if (!IsWindowEnabled(search.shown)) {
+        const HWND box = GetLastActivePopup(search.shown);
+        if (box && IsWindowVisible(box)) return box;
+    }
+    return search.shown;
+}
+
 int TApplication::MessageBox(std::wstring_view text, UINT flags) {
     const std::wstring copy(text);
-    const HWND owner = handle_;
-    return seams::Dialogs.MessageBox(owner, copy.c_str(), title_.c_str(), flags);
+    // Modal to the window the user works in: nothing behind the box takes input until it is
+    // closed, so Apply cannot be pressed again under an error box of Apply.
+    return seams::Dialogs.MessageBox(ModalOwner(), copy.c_str(), title_.c_str(), flags);
 }
 
 void TApplication::ShowException(const ProgramError& error) {

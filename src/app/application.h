@@ -13,8 +13,9 @@ class ProgramError;
 
 class TApplication {
 public:
-    // Makes the application window (once) and clears an earlier termination request.
-    void Initialize(HINSTANCE instance);
+    // Makes the application window (once) and clears an earlier termination request; false
+    // (with the system's error code) when the window cannot be made.
+    bool Initialize(HINSTANCE instance);
     HINSTANCE Instance() const { return instance_; }
     // The application window: hidden, owner of the forms, the program's taskbar button.
     HWND Handle() const { return handle_; }
@@ -30,6 +31,7 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Modal to the window the user works in (see ModalOwner).
     int MessageBox(std::wstring_view text, UINT flags);
     // The standard error box: the message with a full stop added, the title as caption,
     // an error icon and OK.
@@ -40,6 +42,9 @@ public:
     void Destroy();
 
 private:
+    // The window a message box is modal to: the program's window that is shown, else the
+    // hidden application window.
+    HWND ModalOwner() const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_ = nullptr;

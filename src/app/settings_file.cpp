@@ -5,8 +5,8 @@
 #include "app/paths.h"
 #include "app/settings_table.h"
 #include "app/settings_values.h"
+#include "app/staged_profile_file.h"
 #include "sys/decimal_text.h"
-#include "sys/program_error.h"
 #include "sys/seams.h"
 #include "ui/shellUnit.h"
 
@@ -23,20 +23,17 @@ int32_t ReadInteger(const std::wstring& file, const wchar_t* section, const wcha
 
 class SettingsWriter {
 public:
-    explicit SettingsWriter(std::wstring file) : file_(std::move(file)) {}
+    explicit SettingsWriter(const StagedProfileFile& file) : file_(file) {}
 
     void Write(const wchar_t* section, const wchar_t* key, int32_t value) const {
         const std::wstring text = DecimalText(value);
-        if (!seams::Profile.WriteString(section, key, text.c_str(), file_.c_str())) {
-            throw ProgramError(L"Unable to write to " + file_);
+        if (!seams::Profile.WriteString(section, key, text.c_str(), file_.WritePath().c_str())) {
+            throw UnableToWrite(file_.File());
         }
     }
 
-    // Brings everything written so far into the file itself.
-    void Flush() const { seams::Profile.WriteString(nullptr, nullptr, nullptr, file_.c_str()); }
-
 private:
-    std::wstring file_;
+    const StagedProfileFile& file_;
 };
 
 }  // namespace
@@ -50,12 +47,14 @@ void TForm1::ReadParams() {
 }
 
 void TForm1::WriteParams() {
-    const SettingsWriter out(SettingsFilePath());
+    // The keys go into a copy of the file, which replaces it once all of them are written.
+    StagedProfileFile file(SettingsFilePath());
+    const SettingsWriter out(file);
     for (const SettingsKey& k : SettingsKeys()) {
         if (k.BeforeWrite) k.BeforeWrite(*this);
         out.Write(k.section, k.key, k.Stored(*this, k.index));
     }
-    out.Flush();
+    file.Commit();
 }
 
 }  // namespace sonaro

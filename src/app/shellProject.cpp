@@ -1,49 +1,11 @@
-// Program entry: a hidden application window, the two windows created hidden, then the
-// message loop until termination is requested.
+// Program entry: the search path for libraries is restricted first, then the program runs.
 #include <windows.h>
-#include <objbase.h>
 
-#include "app/application.h"
-#include "app/single_instance.h"
-#include "ui/language_tables.h"
-#include "ui/shellUnit.h"
-#include "ui/shellUnit2.h"
-
-using namespace sonaro;
-
+#include "app/program_entry.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // The endpoint volume of the default output device is reached through COM, on this thread,
-    // for the program's life.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-
-    Application.Initialize(instance);
-    Application.ShowMainForm = false;
-    ShowWindow(Application.Handle(), SW_HIDE);
-    Application.SetTitle(kInitialApplicationTitle);
-
-    static NamedEventInstanceCheck instances;
-    static TForm1 form1;
-    form1.Instances = &instances;
-    Form1 = &form1;
-    static TForm2 form2;
-    Form2 = &form2;
-    Guarded([&] {
-        form1.Create(instance);
-        return LRESULT{0};
-    });
-    Guarded([&] {
-        form2.Create(instance);
-        return LRESULT{0};
-    });
-
-    Application.Run();
-
-    if (form1.Handle) DestroyWindow(form1.Handle);
-    if (form2.Handle) DestroyWindow(form2.Handle);
-    Application.Destroy();
-    // Sound objects go before COM does.
-    form1.Sound.UseBackend(nullptr);
-    if (SUCCEEDED(com)) CoUninitialize();
-    return 0;
+    // Before anything loads a library at run time: a DLL dropped beside sonaro.exe (in a
+    // downloads folder, say) must not be picked up by the program or by the system's libraries.
+    sonaro::RestrictLibrarySearchToSystemFolder();
+    return sonaro::RunProgram(instance);
 }

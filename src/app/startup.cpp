@@ -19,6 +19,7 @@ void TForm1::FormCreate() {
     SelectMasterVolumeBackend(Sound, Handle);
     Sound.OpenMasterVolume();
     AddTrayIcon();
+    WatchSessionEvents();
     PageControlOptions.SetActivePageIndex(0);
 }
 
@@ -38,6 +39,7 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormDestroy() {
     Sound.CloseMasterVolume();
     FileExitItem1Click();
+    StopWatchingSessionEvents();
 }
 
 }  // namespace sonaro

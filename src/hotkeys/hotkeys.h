@@ -43,7 +43,8 @@ void SendMediaKey(uint16_t key);
 // be read.
 std::string GetOSVersionText();
 
-// Forced restart and shut-down; every failure is silent.
+// Restart and shut-down, forcing only the programs that do not respond; every failure is
+// silent.
 void RebootComputer();
 void ShutdownComputer();
 

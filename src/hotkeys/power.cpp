@@ -1,4 +1,4 @@
-// Forced restart and shut-down.
+// Restart and shut-down, forcing only the programs that do not answer.
 #include "hotkeys/hotkeys.h"
 
 #include <cstring>
@@ -44,7 +44,7 @@ bool EnableShutdownPrivilege() {
     return seams::Power.GetLastError() == ERROR_SUCCESS;
 }
 
-void ExitWindowsForced(UINT flags) {
+void RequestExitWindows(UINT flags) {
     if (IsWindowsNTText(GetOSVersionText()) && !EnableShutdownPrivilege()) return;
     seams::Power.ExitWindowsEx(flags, 0);
 }
@@ -65,9 +65,10 @@ std::string GetOSVersionText() {
     return OSVersionText(record);
 }
 
-// Forced: running programs are closed without being asked. The shut-down stops where the power
-// may be switched off; it asks for no power-off.
-void RebootComputer() { ExitWindowsForced(EWX_REBOOT | EWX_FORCE); }
-void ShutdownComputer() { ExitWindowsForced(EWX_SHUTDOWN | EWX_FORCE); }
+// Only programs that do not respond are forced to close: EWX_FORCE would close every program at
+// once, and an editor would lose the work the user had not saved instead of asking about it.
+// The shut-down stops where the power may be switched off; it asks for no power-off.
+void RebootComputer() { RequestExitWindows(EWX_REBOOT | EWX_FORCEIFHUNG); }
+void ShutdownComputer() { RequestExitWindows(EWX_SHUTDOWN | EWX_FORCEIFHUNG); }
 
 }  // namespace sonaro

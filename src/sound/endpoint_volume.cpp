@@ -120,6 +120,14 @@ bool EndpointVolumeBackend::FollowDefaultDevice() noexcept {
     return true;
 }
 
+bool EndpointVolumeBackend::DeviceLost() noexcept {
+    if (!open_) return false;
+    if (!volume_) return true;
+    // A read is the cheapest question the endpoint answers; an invalidated one answers them all so.
+    float level;
+    return volume_->GetMasterVolumeLevelScalar(&level) == kDeviceInvalidated;
+}
+
 void EndpointVolumeBackend::Detach() noexcept {
     if (!volume_) return;
     volume_->UnregisterControlChangeNotify(&volumeNotifier_);

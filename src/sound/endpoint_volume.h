@@ -82,6 +82,10 @@ public:
     // Does nothing before Open and after Close.
     bool FollowDefaultDevice() noexcept override;
 
+    // Whether the device in use can no longer be reached (invalidated), or none was found when
+    // last looked for. False before Open and after Close.
+    bool DeviceLost() noexcept override;
+
     // The device enumerator, created on first use (null if the system has no Core Audio).
     IMMDeviceEnumerator* Enumerator() noexcept;
 

@@ -68,4 +68,8 @@ void MasterVolume::MasterVolumeDeviceChanged() {
     if (backend_->FollowDefaultDevice()) ReadMasterVolume();
 }
 
+void MasterVolume::MasterVolumeResumed() {
+    if (backend_->DeviceLost()) MasterVolumeDeviceChanged();
+}
+
 }  // namespace sonaro

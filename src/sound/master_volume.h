@@ -27,6 +27,9 @@ public:
     // device moves to the current default one and says so, the volume is then read again.
     // A backend that addresses its device by number has nothing to follow.
     virtual bool FollowDefaultDevice() { return false; }
+    // Whether the device in use went away without a word (as it may during sleep), so that
+    // the backend should follow the default device again.
+    virtual bool DeviceLost() { return false; }
 };
 
 // The master volume as the program sees and drives it: the volume it believes the fader
@@ -61,6 +64,9 @@ public:
     void CloseMasterVolume();
     // The default output device changed or the device in use went away.
     void MasterVolumeDeviceChanged();
+    // Back from sleep or to the session: a device lost meanwhile is left for the current
+    // default device, as on a device change.
+    void MasterVolumeResumed();
 
 private:
     std::unique_ptr<MasterVolumeBackend> backend_;

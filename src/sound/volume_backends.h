@@ -10,4 +10,8 @@ class MasterVolume;
 // delivered to notifyWindow. Called once at start-up, before OpenMasterVolume.
 void SelectMasterVolumeBackend(MasterVolume& sound, HWND notifyWindow);
 
+// Back from sleep or to the session: an endpoint that was invalidated meanwhile (its device
+// replaced or gone) is left for the current default output device, as on a device change.
+void MasterVolumeSessionResumed();
+
 }  // namespace sonaro

@@ -36,6 +36,14 @@ struct ProfileCalls {
     decltype(&::WritePrivateProfileStringW) WriteString = ::WritePrivateProfileStringW;
 };
 
+// Copying, replacing and removing the staged copy of the settings file.
+struct FileCalls {
+    decltype(&::CopyFileW) Copy = ::CopyFileW;
+    decltype(&::MoveFileExW) MoveEx = ::MoveFileExW;
+    decltype(&::DeleteFileW) Delete = ::DeleteFileW;
+    decltype(&::SetFileAttributesW) SetAttributes = ::SetFileAttributesW;
+};
+
 struct HotKeyCalls {
     decltype(&::RegisterHotKey) Register = ::RegisterHotKey;
     decltype(&::UnregisterHotKey) Unregister = ::UnregisterHotKey;
@@ -83,6 +91,21 @@ struct ShellCalls {
     decltype(&::GetWindowsDirectoryW) GetWindowsDirectory = ::GetWindowsDirectoryW;
 };
 
+// The top-level windows the program cannot run without: the application window and Form1.
+struct WindowCalls {
+    decltype(&::CreateWindowExW) CreateWindowEx = ::CreateWindowExW;
+};
+
+// Session change notifications (lock, unlock, console and remote connections) come from
+// wtsapi32, which is loaded from the system folder when first asked (sys/system_library.cpp).
+BOOL WINAPI RegisterSessionNotificationOfSystem(HWND window, DWORD flags);
+BOOL WINAPI UnregisterSessionNotificationOfSystem(HWND window);
+
+struct SessionCalls {
+    decltype(&RegisterSessionNotificationOfSystem) RegisterNotification = RegisterSessionNotificationOfSystem;
+    decltype(&UnregisterSessionNotificationOfSystem) UnregisterNotification = UnregisterSessionNotificationOfSystem;
+};
+
 struct DialogCalls {
     decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
 };
@@ -91,11 +114,14 @@ inline MixerCalls Mixer;
 inline TrayCalls Tray;
 inline RegistryCalls Registry;
 inline ProfileCalls Profile;
+inline FileCalls Files;
 inline HotKeyCalls HotKeys;
 inline PlayerCalls Player;
 inline WheelCalls Wheel;
 inline PowerCalls Power;
 inline ShellCalls Shell;
+inline WindowCalls Windows;
+inline SessionCalls Session;
 inline DialogCalls Dialogs;
 
 }  // namespace sonaro::seams

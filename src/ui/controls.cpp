@@ -167,6 +167,18 @@ void TRadioGroup::SetItemIndex(int index) const {
 int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle, CB_GETCURSEL, 0, 0)); }
 void TComboBox::SetItemIndex(int index) const { SendMessageW(Handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
+void TComboBox::DeselectKeepingText() const {
+    // While the list is open, text that begins like an item selects that item.
+    if (ItemIndex() == -1) return;
+    DWORD start = 0, end = 0;
+    SendMessageW(Handle, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = Caption();
+    // Removing the selection also empties the edit field: the text and the caret are put back.
+    SendMessageW(Handle, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetCaption(text);
+    SendMessageW(Handle, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+}
+
 uint16_t THotKey::HotKey() const {
     return CodeFromHotKeyControl(static_cast<uint16_t>(SendMessageW(Handle, HKM_GETHOTKEY, 0, 0) & 0xFFFF));
 }

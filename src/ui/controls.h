@@ -54,6 +54,9 @@ class TComboBox : public TControl {
 public:
     int ItemIndex() const;  // -1 when no item is selected
     void SetItemIndex(int index) const;
+    // Leaves no item selected while keeping the text in the edit field, and the caret (or the
+    // marked part of the text) where it was.
+    void DeselectKeepingText() const;
 };
 
 // The system hot key entry control, read and written as a hot key code.

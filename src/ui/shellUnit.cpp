@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "sound/endpoint_volume.h"
 #include "ui/form_window.h"
+#include "sys/seams.h"
 #include "ui/language_tables.h"
 
 namespace sonaro {
@@ -56,8 +57,9 @@ bool TForm1::CreateWindowOnly(HINSTANCE instance) {
     font_ = MakeFont(L"MS Sans Serif", DEFAULT_CHARSET);
     RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, kForm1Class, L"Сонаро", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, Application.Handle(), nullptr, instance, this);
+    seams::Windows.CreateWindowEx(kFormExStyle, kForm1Class, L"Сонаро", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  frame.right - frame.left, frame.bottom - frame.top, Application.Handle(), nullptr,
+                                  instance, this);
     if (!Handle) return false;
     Application.MainForm = Handle;
 
@@ -280,10 +282,7 @@ void TForm1::OnCommand(int id, int code, HWND control) {
     case idComboBox1:
         if (code == CBN_EDITCHANGE) {
             // Typed text is not an item: the selection goes, the text stays.
-            const std::wstring typed = ComboBox1.Caption();
-            SendMessageW(ComboBox1.Handle, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-            ComboBox1.SetCaption(typed);
-            SendMessageW(ComboBox1.Handle, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), typed.size()));
+            ComboBox1.DeselectKeepingText();
             ComboBox1Change();
         } else if (code == CBN_SELCHANGE) {
             ComboBox1Change();
@@ -325,6 +324,10 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if (WMSysCommand(wParam)) return 0;
         break;
+    case WM_POWERBROADCAST:
+    case WM_WTSSESSION_CHANGE:
+        SessionEvent(msg, wParam);
+        break;  // the default answer, which also grants power requests
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;

@@ -198,6 +198,12 @@ public:
     void N6Click();
     void AboutItem1Click();
 
+    // Sleep, lock and remote sessions: what the system may have taken away meanwhile comes back.
+    void WatchSessionEvents();
+    void StopWatchingSessionEvents();
+    void SessionEvent(UINT msg, WPARAM event);
+    void SessionResumed();
+
     // Mixer launchers.
     void RunSurroundMixer();
     void RunKXMixer();
@@ -225,6 +231,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
+    bool sessionWatched_ = false;      // session change notifications registered
     void WatchHotKeyFieldFocus();
     // Rows whose last registration another program refused, shown on their labels.
     bool hotKeyTaken_[kHotKeyRowCount] = {};

@@ -48,6 +48,7 @@ public:
 class FakeEndpointVolume final : public FakeComObject<IAudioEndpointVolume> {
 public:
     float level = 0.5f;
+    HRESULT readAnswer = S_OK;  // AUDCLNT_E_DEVICE_INVALIDATED: the device went away
     HRESULT writeAnswer = S_OK;
     HRESULT muteAnswer = S_OK;
     std::vector<float> writes;
@@ -87,6 +88,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetMasterVolumeLevelScalar(float* value) override {
         readingThread = GetCurrentThreadId();
+        if (FAILED(readAnswer)) return readAnswer;
         *value = level;
         return S_OK;
     }

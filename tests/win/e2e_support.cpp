@@ -251,7 +251,12 @@ LRESULT CALLBACK TaskbarObserver::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
             std::memcpy(tip, bytes + kTipOffset, kTipChars * 2);
             n.tip = tip;
             if (copy->cbData > kIconBitsOffset) n.iconBits.assign(bytes + kIconBitsOffset, bytes + copy->cbData);
+            const DWORD operation = n.operation;
             CurrentObserver->Notifications.push_back(std::move(n));
+            if (CurrentObserver->iconsLost_) {
+                if (operation == NIM_ADD) CurrentObserver->iconsLost_ = false;
+                if (operation == NIM_MODIFY) return FALSE;
+            }
         }
         return TRUE;
     }

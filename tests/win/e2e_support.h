@@ -82,10 +82,14 @@ public:
     std::optional<ShellNotification> WaitFor(HWND owner, DWORD operation, DWORD milliseconds, size_t from = 0);
     // Tells every top-level window that the taskbar was created anew.
     static void AnnounceTaskbarCreated();
+    // Forgets every icon without telling anyone: until an icon is added again, changes to it
+    // fail, as they do when the shell has lost it.
+    void LoseIcons() { iconsLost_ = true; }
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     HWND window_ = nullptr;
+    bool iconsLost_ = false;
 };
 
 // A copy of the program started from outside, as far as the taskbar has its icon: the main

@@ -366,6 +366,58 @@ TEST_F(EndpointVolume, ClosingReleasesCallbacksBeforeObjectsAndMayRunTwice) {
     EXPECT_TRUE(audio.AllReleased());
 }
 
+TEST_F(EndpointVolume, BackToTheSessionAnInvalidatedEndpointMovesToTheCurrentDefaultDevice) {
+    for (const SystemNotification& r : kReturnsToSession) {
+        audio.enumerator.defaultDevice = &audio.speakers;
+        audio.speakers.volume.readAnswer = S_OK;
+        audio.headphones.volume.level = VolumeToScalar(20000);
+        OpenEndpoint();
+        // Meanwhile the speakers went away and the headphones became the default, and the
+        // device notifications never reached the program.
+        audio.speakers.volume.readAnswer = kDeviceInvalidated;
+        audio.enumerator.defaultDevice = &audio.headphones;
+
+        SendNotification(form().Handle, r);
+
+        EXPECT_EQ(sound().CurrentVolume, 20000u) << r.what;
+        EXPECT_NE(audio.headphones.volume.callback, nullptr) << r.what;
+        EXPECT_EQ(audio.speakers.volume.callback, nullptr) << r.what;
+        EXPECT_EQ(audio.speakers.volume.held, 0) << r.what;
+        sound().VolumeStepUp();
+        EXPECT_EQ(ScalarToVolume(audio.headphones.volume.level), 20655u) << r.what;
+        sound().UseBackend(nullptr);
+        EXPECT_TRUE(audio.AllReleased()) << r.what;
+    }
+}
+
+TEST_F(EndpointVolume, BackToTheSessionAnEndpointThatStillAnswersIsKept) {
+    OpenEndpoint();
+    audio.enumerator.defaultDevice = &audio.headphones;  // a change the device messages deal with
+    for (const SystemNotification& r : kReturnsToSession) {
+        SendNotification(form().Handle, r);
+        EXPECT_EQ(audio.speakers.volume.registrations, 1) << r.what;
+        EXPECT_NE(audio.speakers.volume.callback, nullptr) << r.what;
+        EXPECT_EQ(audio.headphones.volume.held, 0) << r.what;
+        EXPECT_EQ(sound().CurrentVolume, 40000u) << r.what;
+    }
+    // Going to sleep or locking is no reason to look.
+    audio.speakers.volume.readAnswer = kDeviceInvalidated;
+    SendMessageW(form().Handle, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    SendMessageW(form().Handle, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    EXPECT_EQ(audio.speakers.volume.registrations, 1);
+    EXPECT_EQ(audio.headphones.volume.held, 0);
+}
+
+TEST_F(EndpointVolume, BackToTheSessionADeviceThatCameMeanwhileIsTakenUp) {
+    audio.enumerator.defaultDevice = nullptr;
+    sound().UseBackend(std::make_unique<EndpointVolumeBackend>(form().Handle));
+    sound().OpenMasterVolume();
+    audio.enumerator.defaultDevice = &audio.speakers;
+    SendMessageW(form().Handle, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    EXPECT_EQ(sound().CurrentVolume, 40000u);
+    EXPECT_NE(audio.speakers.volume.callback, nullptr);
+}
+
 // The backend chosen at start-up, told apart by what sound().OpenMasterVolume reaches.
 class BackendSelection : public EndpointVolume {
 protected:

@@ -383,8 +383,8 @@ TEST_F(HotKeys, StartUpRegistersTheSevenCombinationsOfTheSettingsFile) {
     EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "volume 30000", "mute on", "player 40048 0", "player 40044 0"}));
 
     ASSERT_TRUE(keyboard.Press(KeysOf({3, 4})));
-    EXPECT_EQ(TakeEvents(), (Events{"mixer close", "tray delete", "exit 6 reason 0", "mixer close", "tray delete",
-                                    "exit 5 reason 0"}));
+    EXPECT_EQ(TakeEvents(), (Events{"mixer close", "tray delete", "exit 18 reason 0", "mixer close", "tray delete",
+                                    "exit 17 reason 0"}));
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 
@@ -559,7 +559,7 @@ TEST_F(HotKeys, EditingAFieldSuspendsTheHotKeysUntilTheFocusLeavesTheFields) {
     }
     for (const auto& c : kStandard) EXPECT_TRUE(Taken(c.code)) << c.code;
     ASSERT_TRUE(keyboard.Press(KeysOf({0, 3})));
-    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "mixer close", "tray delete", "exit 6 reason 0"}));
+    EXPECT_EQ(TakeEvents(), (Events{"volume 30655", "mixer close", "tray delete", "exit 18 reason 0"}));
 }
 
 TEST_F(HotKeys, HidingTheWindowFromAFieldBringsTheHotKeysBack) {
@@ -664,7 +664,7 @@ TEST_F(HotKeys, RestartAndShutDownKeysTearDownFirstAndStayResidentWhenRefused) {
     const struct {
         int row;
         const char* exit;
-    } cases[] = {{3, "exit 6 reason 0"}, {4, "exit 5 reason 0"}};
+    } cases[] = {{3, "exit 18 reason 0"}, {4, "exit 17 reason 0"}};
     Start(StandardCodes());
     for (const auto& c : cases) {
         Post(c.row);

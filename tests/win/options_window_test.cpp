@@ -306,6 +306,53 @@ TEST_F(OptionsWindow, TypingIntoTheLanguageBoxLeavesNoItemSelected) {
     EXPECT_NE(Narrow(ReadWholeFile(settingsPath)).find("Lang=0\r\n"), std::string::npos);
 }
 
+TEST_F(OptionsWindow, TypingInTheLanguageBoxKeepsTheCaretWhereTheUserTypes) {
+    const struct {
+        const char* what;
+        const wchar_t* before;  // the edit field's text, with item 1 selected
+        bool listOpen;
+        DWORD from, to;  // the caret, or the marked part of the text
+        const wchar_t* typed;
+        const wchar_t* after;
+        DWORD caret;
+    } cases[] = {
+        {"in the middle", nullptr, false, 3, 3, L"xy", L"Ангxyлийский (Eng)", 5},
+        {"at the start", nullptr, false, 0, 0, L"x", L"xАнглийский (Eng)", 1},
+        {"over a marked part", nullptr, false, 3, 6, L"x", L"Ангxский (Eng)", 4},
+        {"at the end", nullptr, false, 16, 16, L"!", L"Английский (Eng)!", 17},
+        // With the list open, text that begins like an item selects it, which is undone.
+        {"making an item's text, list open", L"Рсский (Rus)", true, 1, 1, L"у", L"Русский (Rus)", 2},
+    };
+    TForm1& f = form();
+    const HWND edit = GetWindow(f.ComboBox1.Handle, GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+        WriteWholeFile(settingsPath, "[Options]\r\nLang=1\r\n");
+        f.ReadParams();
+        f.ShowOptionsWindow();
+        f.PageControlOptions.SetActivePageIndex(2);
+        ASSERT_EQ(Application.Title(), L"Sonaro") << c.what;
+        if (c.before) f.ComboBox1.SetCaption(c.before);
+        if (c.listOpen) SendMessageW(f.ComboBox1.Handle, CB_SHOWDROPDOWN, TRUE, 0);
+        SetFocus(edit);
+        SendMessageW(f.ComboBox1.Handle, CB_SETEDITSEL, 0, MAKELPARAM(c.from, c.to));
+
+        for (const wchar_t* ch = c.typed; *ch; ++ch) SendMessageW(edit, WM_CHAR, *ch, 1);
+
+        DWORD start = 99, end = 99;
+        SendMessageW(f.ComboBox1.Handle, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.caret) << c.what;
+        EXPECT_EQ(end, c.caret) << c.what;
+        EXPECT_EQ(f.ComboBox1.Caption(), c.after) << c.what;
+        EXPECT_EQ(f.ComboBox1.ItemIndex(), -1) << c.what;
+        // ComboBox1Change ran: no item selected reads as Russian.
+        EXPECT_EQ(Application.Title(), L"Сонаро") << c.what;
+        if (c.listOpen) SendMessageW(f.ComboBox1.Handle, CB_SHOWDROPDOWN, FALSE, 0);
+        f.HideOptionsWindow();
+    }
+}
+
 TEST_F(OptionsWindow, ScreenshotsOfEveryPageInBothLanguages) {
     TForm1& f = form();
     f.ReadParams();

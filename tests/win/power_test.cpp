@@ -1,4 +1,4 @@
-// Forced restart and shut-down, entirely through the power seam: under Wine the real
+// Restart and shut-down, entirely through the power seam: under Wine the real
 // ExitWindowsEx would end every process of the prefix, this test program included.
 #include <windows.h>
 
@@ -215,8 +215,8 @@ TEST_F(Power, PathsOfTheProcedure) {
         const char* operation;
         void (TForm1::*call)();
         UINT flags;
-    } operations[] = {{"restart", &TForm1::RebootComputer, EWX_REBOOT | EWX_FORCE},
-                      {"shut-down", &TForm1::ShutdownComputer, EWX_SHUTDOWN | EWX_FORCE}};
+    } operations[] = {{"restart", &TForm1::RebootComputer, 0x12},     // EWX_REBOOT | EWX_FORCEIFHUNG
+                      {"shut-down", &TForm1::ShutdownComputer, 0x11}};  // EWX_SHUTDOWN | EWX_FORCEIFHUNG
 
     for (const auto& op : operations) {
         for (const auto& c : cases) {
@@ -241,6 +241,7 @@ TEST_F(Power, PathsOfTheProcedure) {
             EXPECT_EQ(sys.closed, tokenHeld ? std::vector<HANDLE>{kToken} : std::vector<HANDLE>{}) << where;
             if (c.calls.back() == "exit windows") {
                 EXPECT_EQ(sys.exitFlags, op.flags) << where;
+                EXPECT_EQ(sys.exitFlags & EWX_FORCE, 0u) << where;
                 EXPECT_EQ(sys.exitFlags & EWX_POWEROFF, 0u) << where;
                 EXPECT_EQ(sys.exitReason, 0u) << where;
             }
@@ -263,15 +264,26 @@ TEST_F(Power, ThePrivilegeRequestEnablesTheShutdownPrivilegeAlone) {
     EXPECT_EQ(sys.bufferLength, 16u);
     EXPECT_TRUE(sys.previousBuffer);
     EXPECT_TRUE(sys.returnedLengthZero);
-    EXPECT_EQ(sys.exitFlags, 6u);
+    EXPECT_EQ(sys.exitFlags, 0x12u);
 }
 
-TEST_F(Power, ExitFlagsAreForcedRestartAndForcedShutDown) {
-    sys.version = Version(1, 4, 0, 950, "");
-    form.RebootComputer();
-    EXPECT_EQ(sys.exitFlags, 6u);
-    form.ShutdownComputer();
-    EXPECT_EQ(sys.exitFlags, 5u);
+// Programs that answer are asked and may keep unsaved work from being lost; only hung ones are
+// forced (EWX_FORCEIFHUNG, never EWX_FORCE).
+TEST_F(Power, OnlyProgramsThatDoNotRespondAreForced) {
+    const struct {
+        const char* what;
+        OSVERSIONINFOA version;
+    } systems[] = {{"NT family", Version(2, 10, 0, 19045, "")}, {"Windows 95 family", Version(1, 4, 0, 950, "")}};
+    for (const auto& s : systems) {
+        sys = System{};
+        sys.version = s.version;
+        form.RebootComputer();
+        EXPECT_EQ(sys.exitFlags, 0x12u) << s.what;
+        EXPECT_EQ(sys.exitFlags, static_cast<UINT>(EWX_REBOOT | EWX_FORCEIFHUNG)) << s.what;
+        form.ShutdownComputer();
+        EXPECT_EQ(sys.exitFlags, 0x11u) << s.what;
+        EXPECT_EQ(sys.exitFlags, static_cast<UINT>(EWX_SHUTDOWN | EWX_FORCEIFHUNG)) << s.what;
+    }
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ struct FailingWrites {
     }
 };
 
-TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
+TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndLeavesTheFileAsItWas) {
     FailingWrites::writesLeft = 3;
     FailingWrites::autoStartCalls = 0;
     SeamSwap profile(seams::Profile.WriteString, &FailingWrites::Write);
@@ -250,8 +250,9 @@ TEST_F(SettingsFile, AFailedWriteStopsWithTheErrorAndKeepsTheEarlierKeys) {
     EXPECT_EQ(MessageBoxRecorder::Boxes[0].text, L"Unable to write to " + settingsPath + L".");
     EXPECT_EQ(MessageBoxRecorder::Boxes[0].caption, Application.Title());
     EXPECT_EQ(MessageBoxRecorder::Boxes[0].flags & (MB_ICONMASK | MB_TYPEMASK), UINT(MB_ICONERROR | MB_OK));
-    const std::string text = Narrow(ReadWholeFile(settingsPath));
-    EXPECT_EQ(text, "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=0\r\nHotKeyVolumeMute=0\r\n");
+    EXPECT_EQ(MessageBoxRecorder::Boxes[0].owner, form().Handle);  // modal to the options window
+    // The keys written before the failure went into a copy, which is gone: no file, as before.
+    EXPECT_EQ(ReadWholeFile(settingsPath), L"<missing>");
     EXPECT_EQ(FailingWrites::autoStartCalls, 0);  // the registry step did not run
     EXPECT_TRUE(IsWindowVisible(form().Handle));  // the window stays open
 }

@@ -61,8 +61,8 @@ std::string Narrow(const std::wstring& text) {
 
 namespace {
 
-int WINAPI RecordMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
-    MessageBoxRecorder::Boxes.push_back({text ? text : L"", caption ? caption : L"", flags});
+int WINAPI RecordMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
+    MessageBoxRecorder::Boxes.push_back({text ? text : L"", caption ? caption : L"", flags, owner});
     return IDOK;
 }
 
@@ -74,6 +74,20 @@ BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data) {
 }
 
 }  // namespace
+
+const std::vector<SystemNotification> kReturnsToSession = {
+    {"resume from sleep", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC},
+    {"resume from sleep, a user present", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND},
+    {"unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK},
+    {"console connect", WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT},
+    {"remote connect", WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT},
+};
+
+LRESULT SendNotification(HWND window, const SystemNotification& notification) {
+    constexpr LPARAM kSessionId = 1;
+    return SendMessageW(window, notification.message, notification.event,
+                        notification.message == WM_WTSSESSION_CHANGE ? kSessionId : 0);
+}
 
 void ForgetLeftoverHotKeyAtoms() {
     for (const auto& row : kHotKeyRows) {

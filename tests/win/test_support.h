@@ -47,6 +47,7 @@ private:
 struct RecordedBox {
     std::wstring text, caption;
     UINT flags;
+    HWND owner;  // the window the box is modal to
 };
 
 // Message boxes are recorded instead of shown (a modal box would wait for a click).
@@ -80,6 +81,17 @@ public:
 private:
     decltype(seams::Tray.NotifyIcon) saved_;
 };
+
+// A power or session notification as the system sends it to the main window.
+struct SystemNotification {
+    const char* what;
+    UINT message;  // WM_POWERBROADCAST or WM_WTSSESSION_CHANGE
+    WPARAM event;
+};
+// Resume from sleep and the returns to the session: unlock, console and remote connection.
+extern const std::vector<SystemNotification> kReturnsToSession;
+// Sent as the system sends it (a session change carries the session's number).
+LRESULT SendNotification(HWND window, const SystemNotification& notification);
 
 // A fresh main window with its controls in the designed state (no FormCreate), no settings
 // file beside the test program, message boxes and tray calls recorded.

@@ -341,7 +341,7 @@ TEST_F(TrayMenuTest, ShutdownAndRebootLetGoOfEverythingBeforeThePowerRequestAndE
     const struct {
         MenuPosition item;
         const char* power;
-    } cases[] = {{kShutdown, "power 5"}, {kReboot, "power 6"}};
+    } cases[] = {{kShutdown, "power 17"}, {kReboot, "power 18"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.power);
         sound().UseBackend(std::make_unique<RecordingBackend>([](std::string e) { Events.push_back(std::move(e)); }));

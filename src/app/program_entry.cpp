@@ -1,0 +1,91 @@
+#include "app/program_entry.h"
+
+#include <objbase.h>
+
+#include <string>
+
+#include "app/application.h"
+#include "app/single_instance.h"
+#include "sys/decimal_text.h"
+#include "sys/program_error.h"
+#include "sys/system_library.h"
+#include "ui/language_tables.h"
+#include "ui/shellUnit.h"
+#include "ui/shellUnit2.h"
+
+namespace sonaro {
+
+namespace {
+
+// The system's own wording of an error code, without the line break it ends with.
+std::wstring SystemErrorText(DWORD error) {
+    wchar_t text[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             512, nullptr);
+    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ')) --n;
+    if (n == 0) return L"System error " + DecimalText(error);
+    return std::wstring(text, n);
+}
+
+// Without its application window or its main window the program would receive nothing and
+// show nothing, and sit in its message loop until killed: it says why and ends instead.
+int EndWithoutWindow(DWORD error) {
+    Application.ShowException(ProgramError(SystemErrorText(error)));
+    return error != ERROR_SUCCESS ? static_cast<int>(error) : 1;
+}
+
+}  // namespace
+
+void RestrictLibrarySearchToSystemFolder() {
+    // Looked up by name: Windows 7 has the call only with an update, and older systems not at
+    // all. Where it is missing, the system's own safe search order applies.
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto restrict = SystemFunction<BOOL(WINAPI*)(DWORD)>(
+        kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr);
+    if (restrict) restrict(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+int RunProgram(HINSTANCE instance) {
+    // The endpoint volume of the default output device is reached through COM, on this thread,
+    // for the program's life.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    const bool applicationWindow = Application.Initialize(instance);
+    const DWORD applicationError = GetLastError();
+    Application.ShowMainForm = false;
+    ShowWindow(Application.Handle(), SW_HIDE);
+    Application.SetTitle(kInitialApplicationTitle);
+
+    static NamedEventInstanceCheck instances;
+    static TForm1 form1;
+    form1.Instances = &instances;
+    Form1 = &form1;
+    static TForm2 form2;
+    Form2 = &form2;
+    int exitCode = 0;
+    if (!applicationWindow) {
+        exitCode = EndWithoutWindow(applicationError);
+    } else if (!form1.CreateWindowOnly(instance)) {
+        exitCode = EndWithoutWindow(GetLastError());
+    } else {
+        Guarded([&] {
+            form1.FormCreate();
+            return LRESULT{0};
+        });
+        Guarded([&] {
+            form2.Create(instance);
+            return LRESULT{0};
+        });
+        Application.Run();
+    }
+
+    if (form1.Handle) DestroyWindow(form1.Handle);
+    if (form2.Handle) DestroyWindow(form2.Handle);
+    Application.Destroy();
+    // Sound objects go before COM does.
+    form1.Sound.UseBackend(nullptr);
+    if (SUCCEEDED(com)) CoUninitialize();
+    return exitCode;
+}
+
+}  // namespace sonaro
