@@ -57,22 +57,27 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
+namespace {
+
+struct ShownWindowSearch {
+    HWND owner, shown;
+};
+
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<ShownWindowSearch*>(param);
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+    search.shown = window;
+    return FALSE;
+}
+
+}  // namespace
+
 HWND TApplication::ModalOwner() const {
     if (!handle_) return nullptr;
     // The program's windows (the options and the About window, never shown together) are owned
     // by the application window: the shown one is the window the user works in.
-    struct Search {
-        HWND application, shown;
-    } search{handle_, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != s.application) return TRUE;
-            s.shown = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ShownWindowSearch search{handle_, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShownWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.shown) return handle_;
     // A box already shown over that window has disabled it: the next one goes over that box.
     if (!IsWindowEnabled(search.shown)) {

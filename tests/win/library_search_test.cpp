@@ -1,0 +1,58 @@
+// The hardened start: once the search for libraries is restricted to the system folder, a
+// library dropped beside the program is not found by name, by the program or by the system's
+// libraries on its behalf. Checked in a child copy of this test program, so that the
+// restriction does not reach the other tests; the library beside it marks its own loading.
+#include "test_support.h"  // windows.h first
+
+#include <string>
+
+#include "app/program_entry.h"
+#include "e2e_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr wchar_t kChildVariable[] = L"SONARO_TEST_LIBRARY_SEARCH";
+constexpr wchar_t kPlanted[] = L"planted_library.dll";  // built beside this test program
+
+std::wstring Self() {
+    wchar_t self[MAX_PATH];
+    return std::wstring(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+}
+
+std::wstring Beside(const wchar_t* name) {
+    const std::wstring self = Self();
+    return self.substr(0, self.find_last_of(L'\\') + 1) + name;
+}
+
+bool Marked() { return GetFileAttributesW(Beside(L"planted_library.dll.loaded").c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The child's side: started by the test below with the variable set, skipped otherwise.
+TEST(LibrarySearchChild, ALibraryBesideTheProgramIsNotFoundByName) {
+    if (GetEnvironmentVariableW(kChildVariable, nullptr, 0) == 0) GTEST_SKIP() << "runs as the child of LibrarySearch";
+    ASSERT_FALSE(Marked());
+
+    RestrictLibrarySearchToSystemFolder();
+    EXPECT_EQ(LoadLibraryW(kPlanted), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND});
+    EXPECT_FALSE(Marked()) << "the library beside the program was loaded";
+    // System libraries are still found by name.
+    EXPECT_NE(LoadLibraryW(L"wtsapi32.dll"), nullptr);
+
+    // It is there to be found when the program's folder is asked for by name.
+    LoadLibraryExW(kPlanted, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    EXPECT_TRUE(Marked());
+}
+
+TEST(LibrarySearch, TheRestrictedSearchSkipsTheProgramsFolder) {
+    const std::wstring mark = Beside(L"planted_library.dll.loaded");
+    DeleteFileW(mark.c_str());
+    ASSERT_NE(GetFileAttributesW(Beside(kPlanted).c_str()), INVALID_FILE_ATTRIBUTES) << "built beside the tests";
+    SonaroProcess child(Self(),
+                        {L"GTEST_FILTER=LibrarySearchChild.*", std::wstring(kChildVariable) + L"=1"});
+    EXPECT_EQ(child.WaitExit(30000), 0u) << "the child's checks failed";
+    DeleteFileW(mark.c_str());
+}
+
+}  // namespace
+}  // namespace sonaro::testing
