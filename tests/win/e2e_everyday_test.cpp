@@ -84,9 +84,8 @@ TEST_F(SonaroEveryDay, BackFromSleepOrAtUnlockTheLostIconAndTheHotKeysReturn) {
     install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyWinampNext=49191\r\n");
     TaskbarObserver taskbar;
     SonaroProcess sonaro(install.Exe());
-    const HWND main = sonaro.WaitMainWindow(kStart);
+    const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart));
 
     for (const SystemNotification& r : kReturnsToSession) {
         // The taskbar forgot the icon meanwhile and did not say so.
