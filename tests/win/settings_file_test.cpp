@@ -288,8 +288,13 @@ struct MemoryProfile {
 
 class SettingsRoundTrip : public MainWindowTest {
 protected:
+    // The profile lives in memory: the save's copy beside the file is never written, and there
+    // is nothing to put in the file's place.
+    static BOOL WINAPI NothingToReplace(LPCWSTR, LPCWSTR, DWORD) { return TRUE; }
+
     SeamSwap<decltype(seams::Profile.GetString)> get{seams::Profile.GetString, MemoryProfile::GetString};
     SeamSwap<decltype(seams::Profile.WriteString)> write{seams::Profile.WriteString, MemoryProfile::WriteString};
+    SeamSwap<decltype(seams::Files.MoveEx)> replace{seams::Files.MoveEx, NothingToReplace};
 };
 
 // Every key read into the controls comes back out unchanged, in the file's order; the values
