@@ -21,6 +21,8 @@ void FlushProfile(const std::wstring& path) { seams::Profile.WriteString(nullptr
 ProgramError UnableToWrite(const std::wstring& file) { return ProgramError(L"Unable to write to " + file); }
 
 StagedProfileFile::StagedProfileFile(std::wstring file) : file_(std::move(file)), staged_(StagedPathOf(file_)) {
+    // A read-only copy left behind by a crash could not be overwritten.
+    seams::Files.SetAttributes(staged_.c_str(), FILE_ATTRIBUTE_NORMAL);
     // The copy keeps the file's bytes and attributes; a read-only file thus still refuses the
     // first write, as it did when the file was written in place.
     if (seams::Files.Copy(file_.c_str(), staged_.c_str(), FALSE)) return;

@@ -259,6 +259,7 @@ TEST_F(AtomicSave, ACopyLeftBehindByACrashIsNeitherTheStartOfTheFileNorLeftLying
         Writes.clear();
         if (before) WriteWholeFile(settingsPath, before);
         WriteWholeFile(staged, "[Leftover]\r\nHalf=1\r\n[HotKeys]\r\nHotKeyReboot=9\r\n");
+        SetFileAttributesW(staged.c_str(), FILE_ATTRIBUTE_READONLY);
 
         EXPECT_EQ(WriteParamsError(), L"<no error>");
 
