@@ -41,8 +41,10 @@ void TForm1::SessionEvent(UINT msg, WPARAM event) {
 void TForm1::SessionResumed() {
     // The device first, so that the tip refreshed below shows the volume read from it.
     Sound.MasterVolumeResumed();
-    // Withdrawn and registered again with the combinations last applied, none held twice.
+    // Withdrawn and registered again with the combinations last applied, none held twice; a
+    // combination another program took meanwhile is marked as at start-up.
     HotKeys.RegisterAgain();
+    ShowTakenRows();
     // A modify that fails because the shell lost the icon adds it again; an icon removed on
     // purpose (exit, power action) stays away.
     if (trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, trayIconSoundOnLook_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sys/program_error.h"
+#include "app/settings_table.h"
 #include "app/staged_profile_file.h"
 #include "test_support.h"
 
@@ -167,7 +168,7 @@ TEST_F(AtomicSave, TheSavedFileIsByteForByteWhatWritingInPlaceGave) {
 
         EXPECT_EQ(WriteParamsError(), L"<no error>") << c.what;
 
-        ASSERT_EQ(Writes.size(), 19u) << c.what;
+        ASSERT_EQ(Writes.size(), SettingsKeys().size()) << c.what;
         for (const ProfileWrite& w : Writes) EXPECT_NE(w.file, settingsPath) << c.what << ": written in place";
         EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), WrittenInPlace(c.before)) << c.what;
         EXPECT_EQ(FilesOfTheSettings(), std::vector<std::wstring>{name}) << c.what << ": no copy is left";
@@ -187,6 +188,7 @@ TEST_F(AtomicSave, AWriteFailingInTheMiddleLeavesTheFileAsItWasAndNoCopy) {
         {"the fourth hot key", kHandWritten, 3, 0},
         {"an option", kHandWritten, 11, 0},
         {"Startup, after the registry step", kHandWritten, 18, 1},
+        {"the last key", kHandWritten, static_cast<int>(SettingsKeys().size()) - 1, 1},
         {"no file yet, an option", nullptr, 9, 0},
     };
     for (const auto& c : cases) {

@@ -80,7 +80,8 @@ const SystemNotification kOthers[] = {
     {"log-on", WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON},
 };
 
-constexpr std::array<uint16_t, kHotKeyRowCount> kCodes{0xC026, 0xC028, 0xE04D, 0xC024, 0xA023, 0xC027, 0x207A};
+constexpr std::array<uint16_t, kHotKeyRowCount> kCodes{0xC026, 0xC028, 0xE04D, 0xC024, 0xA023,
+                                                       0xC027, 0x207A, 0xC050, 0xC04E};
 
 class SessionEvents : public MainWindowTest {
 protected:
@@ -161,13 +162,15 @@ TEST_F(SessionEvents, ACombinationAnotherProgramTookMeanwhileIsLeftAsAtStartUp) 
     SendNotification(form().Handle, kReturnsToSession[2]);
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         EXPECT_EQ(Keys.Held(form().Handle, form().HotKeys.HotKeyIds[row]), row == 4 ? 0 : 1) << row;
+        EXPECT_EQ(form().HotKeyRowMarked(row), row == 4) << row;  // on its label only
     }
     EXPECT_TRUE(MessageBoxRecorder::Boxes.empty()) << "nothing is reported";
 
-    // Given back later: the next return takes it.
+    // Given back later: the next return takes it, and the mark goes.
     Keys.takenByOthers.clear();
     SendNotification(form().Handle, kReturnsToSession[0]);
     ExpectEveryRowHeldOnce("given back");
+    EXPECT_FALSE(form().HotKeyRowMarked(4));
 }
 
 TEST_F(SessionEvents, WhileAFieldIsBeingEditedTheHotKeysStayWithdrawn) {
