@@ -18,8 +18,9 @@
 #     of that process, in clock ticks;
 #   - hot key latency, inside the program: posted WM_HOTKEY to the volume written and the
 #     tray icon refreshed, median and 99th percentile of 1,000 commands
-#     (tools/bench/hotkey_latency.cpp, the program's own code with the shell's tray call
-#     timed at its seam), with where the time goes;
+#     (tools/bench/in_process.cpp, the program's own code with the shell's tray call timed
+#     at its seam), with where the time goes; the program's start-up phase by phase, the
+#     same way;
 #   - growth of handles, GDI objects, USER objects and resident memory of a running
 #     sonaro.exe over 10,000 volume commands, 1,000 Applies and 500 openings of the tray menu,
 #     driven from outside as the system and a user do (measure.c growth; Wine's
@@ -76,10 +77,10 @@ build_all() {
       return 1
     }
   done
-  say "building the hot key latency driver in build/bench-x64..."
-  cmake --build build/bench-x64 --target bench_hotkey_latency -j"$(nproc)" >>"$log" 2>&1 || {
+  say "building the in-process driver in build/bench-x64..."
+  cmake --build build/bench-x64 --target bench_in_process -j"$(nproc)" >>"$log" 2>&1 || {
     cat "$log" >&2
-    say "the build of bench_hotkey_latency.exe failed"
+    say "the build of bench_in_process.exe failed"
     return 1
   }
   say "building the two yardsticks and the measuring driver in build/bench-tools..."
@@ -189,7 +190,7 @@ measure_under_wine() {
   local sonaro64=$root/build/bench-x64/sonaro.exe sonaro32=$root/build/bench-i686/sonaro.exe
   local same64=$tools/x86_64/same_work_tray.exe same32=$tools/i686/same_work_tray.exe
   local minimal64=$tools/x86_64/minimal_tray.exe minimal32=$tools/i686/minimal_tray.exe
-  local latency_exe=$root/build/bench-x64/bench_hotkey_latency.exe
+  local inside_exe=$root/build/bench-x64/bench_in_process.exe
   local measure=$work/measure.exe
   # Index 0 is Sonaro, 1 the same-work yardstick, 2 the minimal one.
   local names=(sonaro.exe same_work_tray.exe minimal_tray.exe) sources=("$sonaro64" "$same64" "$minimal64")
@@ -252,10 +253,20 @@ measure_under_wine() {
     >/dev/null 2>>"$work/measure.err"
   wait
 
-  # --- hot key latency, inside the program (alone: one copy of Sonaro at a time) ---
-  local hotkey=() hotkey_check=() hotkey_phases=() tray_alone=()
+  # --- inside the program (alone: one copy of Sonaro at a time) ---
+  local hotkey=() hotkey_check=() hotkey_phases=() tray_alone=() phase_names=()
+  local -A phase_samples=()
+  mkdir -p "$work/inside" && cp "$inside_exe" "$work/inside/" || return 1
+  run_inside() { env -C "$work/inside" "$loader" "$work/inside/bench_in_process.exe" "$@"; }
+  say "timing $runs start-ups inside the program, phase by phase..."
+  for ((k = 0; k < runs; ++k)); do
+    while read -r kind line rest; do
+      [[ $kind == startup-phase ]] || continue
+      [[ -v phase_samples[$line] ]] || phase_names+=("$line")
+      phase_samples[$line]+="$rest "
+    done < <(run_inside startup 2> >(tee -a "$work/measure.err" >&2))
+  done
   say "timing $hotkey_commands hot key commands inside the program..."
-  mkdir -p "$work/latency" && cp "$latency_exe" "$work/latency/" || return 1
   while read -r kind rest; do
     case $kind in
     hotkey) read -ra hotkey <<<"$rest" ;;
@@ -263,14 +274,14 @@ measure_under_wine() {
     hotkey-phase) hotkey_phases+=("$rest") ;;
     tray-call-alone) tray_alone+=("$rest") ;;
     esac
-  done < <(env -C "$work/latency" "$loader" "$work/latency/bench_hotkey_latency.exe" "$hotkey_commands" 100 \
-    2> >(tee -a "$work/measure.err" >&2))
+  done < <(run_inside hotkey "$hotkey_commands" 100 2> >(tee -a "$work/measure.err" >&2))
   ((${#hotkey[@]} == 5)) || warnings+=("the hot key latency could not be measured")
   [[ ${hotkey_check[0]:-} == "$hotkey_commands" ]] ||
     warnings+=("not every timed hot key command moved the volume (check: ${hotkey_check[*]:-none})")
 
   # --- growth of a running Sonaro under use ---
-  local gexe=$work/growth/sonaro.exe gpid samples=() methods=() users=()
+  local gexe=$work/growth/sonaro.exe gpid samples=() methods=() users=() warmups=()
+  local -A traces=()
   say "driving a running Sonaro: ${growth_counts[0]} volume commands, ${growth_counts[1]} Applies, ${growth_counts[2]} menu openings..."
   mkdir -p "$work/growth" "$work/growth-maps" && cp "$sonaro64" "$gexe" || return 1
   (exec env -C "$work/growth" "$loader" "$gexe") >"$work/growth.log" 2>&1 </dev/null &
@@ -281,6 +292,11 @@ measure_under_wine() {
       growth-sample) samples+=("$rest") ;;
       growth-method) methods+=("$rest") ;;
       growth-user) users+=("$rest") ;;
+      growth-warmup) warmups+=("$rest") ;;
+      growth-trace)
+        read -r kind k rest <<<"$rest"
+        traces[$kind]+="$rest "
+        ;;
       esac
     done < <(run_wine "$measure" growth "$gpid" "${growth_counts[@]}" "$(winpath "$work/user_objects.dll")" \
       "$(winpath "$work/growth-maps")" "$(winpath "$gexe")" 2> >(tee -a "$work/measure.err" >&2)) ||
@@ -365,6 +381,15 @@ measure_under_wine() {
       END { for (n in extra) if (extra[n] >= 64 || extra[n] <= -64) printf "%+8d  %s\n", extra[n], n }' |
       sort -rn | sed 's/^/    /'
   fi
+  if ((${#phase_names[@]})); then
+    echo "  where sonaro's start-up goes, timed inside the program (median of $runs; loading is that of the"
+    echo "  in-process driver, a larger executable than sonaro.exe):"
+    for kind in "${phase_names[@]}"; do
+      # shellcheck disable=SC2086
+      printf '    %-20s %9s\n' "$kind" "$(ms "$(printf '%s\n' ${phase_samples[$kind]} | sort -n |
+        awk '{ v[NR] = $1 } END { if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")"
+    done
+  fi
   if ((${#hotkey[@]} == 5)); then
     echo "  hot key commands timed: ${hotkey[0]}; median $(ms "${hotkey[1]}"), 99th percentile $(ms "${hotkey[2]}")," \
       "slowest $(ms "${hotkey[3]}"), mean $(ms "${hotkey[4]}")"
@@ -386,10 +411,16 @@ measure_under_wine() {
     echo "  growth run (${growth_counts[0]} volume commands, ${growth_counts[1]} Applies," \
       "${growth_counts[2]} menu openings after a warm-up);"
     echo "    counted: ${counted_by:-?}"
+    local warmed=""
+    for line in "${warmups[@]}"; do warmed+="${warmed:+, }${line#* } ${line%% *}"; done
+    echo "    warm-up until resident memory stopped moving: ${warmed:-?}"
     printf '    %-12s %8s %8s %8s %10s\n' "after" handles GDI USER "VmRSS KiB"
     for line in "${samples[@]}"; do
       # shellcheck disable=SC2086
       printf '    %-12s %8s %8s %8s %10s\n' $line
+    done
+    for kind in volume apply menu; do
+      [[ -n ${traces[$kind]:-} ]] && echo "    VmRSS KiB along the counted $kind run, after each fifth: ${traces[$kind]}"
     done
     ((${#users[@]})) && echo "    USER objects (windows menus icons accelerators): ${users[0]#* } after the warm-up," \
       "${users[-1]#* } at the end"

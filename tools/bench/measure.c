@@ -20,12 +20,13 @@
  *       the volume down and up rows, posted to its main window, down and up in turns), APPLIES
  *       clicks on Apply (WM_COMMAND from the Apply button), MENUS openings of the tray menu (the
  *       tray callback with WM_RBUTTONDOWN, on which the program opens it; closed with Escape).
- *       A warm-up comes first (at least 1,000 volume commands, a tenth of the Applies, half
- *       the menu openings). Prints "growth-method WHAT HOW" for handles, gdi and user, then
- *       "growth-sample PHASE HANDLES GDI USER RSS_KIB" after the warm-up and after each of
- *       the three runs, and for the USER objects "growth-user PHASE WINDOWS MENUS ICONS
- *       ACCELERATORS" where they are counted one by one (-1: could not be counted). A copy
- *       of the process's /proc smaps is left in SAVE_DIR as smaps-PHASE at each sample.
+ *       Each is first warmed up, in batches until the resident memory stops moving
+ *       ("growth-warmup NAME COUNT"); the counted runs report the resident memory after each
+ *       fifth ("growth-trace NAME PART RSS_KIB"). Prints "growth-method WHAT HOW" for
+ *       handles, gdi and user; "growth-sample PHASE HANDLES GDI USER RSS_KIB" after the
+ *       warm-up and after each counted run; where the USER objects are counted one by one,
+ *       "growth-user PHASE WINDOWS MENUS ICONS ACCELERATORS" (-1: could not be counted). A
+ *       copy of the process's /proc smaps is left in SAVE_DIR as smaps-PHASE at each sample.
  *       Meanwhile a window of the media player's class stands in for the player: the
  *       next-track hot key, posted behind the others, tells when the program is through them.
  *
@@ -291,6 +292,7 @@ typedef struct {
     void* probeCounts;            /* UserObjectCounts inside the process */
     HANDLE probeGo, probeDone;    /* the probe's events, as seen from here */
     HANDLE probeThread;
+    unsigned volumeCommands; /* sent so far: even ones go down, odd ones up */
 } Target;
 
 typedef struct {
@@ -554,9 +556,10 @@ static void ChooseMethods(Target* target, const wchar_t* probeDll) {
 
 #define VOLUME_BATCH 25
 
-static int VolumeCommands(const Target* target, int count, int downFirst) {
+/* Volume commands, down and up in turns, so that each one moves the volume. */
+static int VolumeCommands(Target* target, int count) {
     for (int i = 0; i < count; ++i) {
-        const ATOM id = (i < downFirst || (i - downFirst) % 2 == 0) ? target->down : target->up;
+        const ATOM id = target->volumeCommands++ % 2 == 0 ? target->down : target->up;
         if (!PostMessageW(target->main, WM_HOTKEY, id, 0)) return 0;
         /* Posted as the system does, a few at a time, and let through before more come. */
         if ((i + 1) % VOLUME_BATCH == 0 && !Drain(target)) return 0;
@@ -564,7 +567,7 @@ static int VolumeCommands(const Target* target, int count, int downFirst) {
     return Drain(target);
 }
 
-static int Applies(const Target* target, int count) {
+static int Applies(Target* target, int count) {
     DWORD_PTR answer;
     for (int i = 0; i < count; ++i) {
         if (!SendMessageTimeoutW(target->main, WM_COMMAND, MAKEWPARAM(SONARO_APPLY_ID, BN_CLICKED),
@@ -595,7 +598,7 @@ static BOOL WaitMenu(const Target* target, BOOL shown, HWND* menu) {
     }
 }
 
-static int MenuOpenings(const Target* target, int count) {
+static int MenuOpenings(Target* target, int count) {
     HWND menu;
     for (int i = 0; i < count; ++i) {
         PostMessageW(target->main, SONARO_WM_TRAYICON, 0, WM_RBUTTONDOWN);
@@ -618,8 +621,48 @@ static int MenuOpenings(const Target* target, int count) {
     return 1;
 }
 
+/* One way the program is used, run in batches. */
+typedef struct {
+    const char* name;
+    int (*run)(Target* target, int count);
+    int warmUpStep, warmUpLeast, warmUpMost;
+} Use;
+
+/* Warm-up: batches until the resident memory stays put over one (and at least the least
+   number), so that what the program and the libraries under it fill once (heaps, caches)
+   is not taken for growth. A leak still shows: the counted run is far longer than a batch.
+   Prints "growth-warmup NAME COUNT". */
+static int WarmUp(Target* target, const Use* use) {
+    long before = ResidentKib(target), after;
+    int done = 0;
+    while (done < use->warmUpMost) {
+        if (!use->run(target, use->warmUpStep)) return 0;
+        done += use->warmUpStep;
+        after = ResidentKib(target);
+        if (done >= use->warmUpLeast && after == before) break;
+        before = after;
+    }
+    printf("growth-warmup %s %d\n", use->name, done);
+    return 1;
+}
+
+/* The counted run in five parts, with the resident memory after each:
+   "growth-trace NAME PART RSS_KIB". */
+static int CountedRun(Target* target, const Use* use, int count) {
+    for (int part = 1; part <= 5; ++part) {
+        if (!use->run(target, count * part / 5 - count * (part - 1) / 5)) return 0;
+        printf("growth-trace %s %d %ld\n", use->name, part, ResidentKib(target));
+    }
+    fflush(stdout);
+    return 1;
+}
+
 static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar_t* probeDll, const wchar_t* saveDir,
                   const wchar_t* exe) {
+    const Use kinds[3] = {{"volume", VolumeCommands, 500, 1000, 10000},
+                          {"apply", Applies, 50, 100, 1000},
+                          {"menu", MenuOpenings, 50, 100, 1000}};
+    const int counts[3] = {volume, applies, menus};
     Target target;
     wchar_t name[64];
     int ok;
@@ -646,20 +689,14 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
     }
     ChooseMethods(&target, probeDll);
 
-    /* Warm-up, every path taken many times before counting: the memory of the program and of
-       the libraries under it settles only after a while (in runs here the process's heaps
-       stopped growing within a thousand volume commands, and Wine's Linux-side heap within
-       about a thousand menu openings). Twenty steps down first leave the volume where both
-       steps act. */
-    ok = VolumeCommands(&target, volume / 10 > 1000 ? volume / 10 : 1000, 20) &&
-         Applies(&target, applies / 10 > 10 ? applies / 10 : 10) && MenuOpenings(&target, menus / 2 > 3 ? menus / 2 : 3);
+    /* Twenty steps down first leave the volume where both steps act. */
+    ok = VolumeCommands(&target, 20);
+    for (int i = 0; ok && i < 3; ++i) ok = WarmUp(&target, &kinds[i]);
     TakeSample(&target, saveDir, "warmed-up");
-    ok = ok && VolumeCommands(&target, volume, 0);
-    TakeSample(&target, saveDir, "volume");
-    ok = ok && Applies(&target, applies);
-    TakeSample(&target, saveDir, "apply");
-    ok = ok && MenuOpenings(&target, menus);
-    TakeSample(&target, saveDir, "menu");
+    for (int i = 0; ok && i < 3; ++i) {
+        ok = CountedRun(&target, &kinds[i], counts[i]);
+        TakeSample(&target, saveDir, kinds[i].name);
+    }
     /* The probe's thread stays in the program, waiting, until the program ends. */
     if (target.probeThread) CloseHandle(target.probeThread);
     CloseHandle(target.process);
