@@ -23,14 +23,17 @@
 #     same way;
 #   - growth of handles, GDI objects, USER objects and resident memory of a running
 #     sonaro.exe over 10,000 volume commands, 1,000 Applies and 500 openings of the tray menu,
-#     driven from outside as the system and a user do (measure.c growth; Wine's
-#     GetGuiResources counts nothing, so there the GDI objects are read from the process's
-#     GDI handle table and the USER objects counted by tools/bench/user_objects.c inside it).
+#     driven from outside as the system and a user do, each use first warmed up until the
+#     resident memory stops moving (measure.c growth; Wine's GetGuiResources counts
+#     nothing, so there the GDI objects are read from the process's GDI handle table and the
+#     USER objects counted by tools/bench/user_objects.c inside it).
 # Runs under Wine in the environment scripts/wine-env.sh prepares (x86_64 builds; this
 # host cannot run 32-bit Wine). The figures are printed with the targets and whether each
 # is met, and the output ends with a summary of key=value lines; the exit code is non-zero
 # only when something cannot be built or the Wine environment cannot be set up. Machine load
-# skews the timings: the load average is shown.
+# skews the timings (the load average is shown): on a machine shared with other work the
+# start-up medians and the hot key's 99th percentile move by a factor of two between runs,
+# and the fastest start is the steadier guide.
 #
 # --quick is a smoke check of the whole run in about two minutes: 3 starts, 5 s of idling,
 # 200 hot key commands, a tenth of the growth run; its figures are rough.

@@ -300,12 +300,6 @@ typedef struct {
     long userKinds[4];
 } Sample;
 
-static wchar_t ClassOf(HWND window, wchar_t* name, int size) {
-    name[0] = 0;
-    GetClassNameW(window, name, size);
-    return name[0];
-}
-
 typedef struct {
     DWORD processId;
     const wchar_t* className;
@@ -319,7 +313,7 @@ static BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
     wchar_t name[64];
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || (search->visibleOnly && !IsWindowVisible(window))) return TRUE;
-    ClassOf(window, name, 64);
+    if (!GetClassNameW(window, name, 64)) return TRUE;
     if (lstrcmpW(name, search->className) != 0) return TRUE;
     search->found = window;
     return FALSE;
@@ -659,12 +653,14 @@ static int CountedRun(Target* target, const Use* use, int count) {
 
 static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar_t* probeDll, const wchar_t* saveDir,
                   const wchar_t* exe) {
-    const Use kinds[3] = {{"volume", VolumeCommands, 500, 1000, 10000},
-                          {"apply", Applies, 50, 100, 1000},
-                          {"menu", MenuOpenings, 50, 100, 1000}};
+    /* The menu's warm-up is the longest: Wine's Linux-side heap (X11, fonts) grew over the
+       first thousand or so openings in runs here, in steps too small to show in one batch. */
+    const Use kinds[3] = {{"volume", VolumeCommands, 500, volume / 10 > 1000 ? volume / 10 : 1000, 10000},
+                          {"apply", Applies, 50, applies / 10 > 100 ? applies / 10 : 100, 1000},
+                          {"menu", MenuOpenings, 50, 2 * menus > 100 ? 2 * menus : 100, 2000}};
     const int counts[3] = {volume, applies, menus};
     Target target;
-    wchar_t name[64];
+    wchar_t name[64] = L"";
     int ok;
     ZeroMemory(&target, sizeof target);
     target.unixPid = unixPid;
@@ -682,7 +678,10 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
     target.up = GlobalFindAtomW(L"HotKeyVolumeUp");
     target.down = GlobalFindAtomW(L"HotKeyVolumeDown");
     target.next = GlobalFindAtomW(L"HotKeyWinampNext");
-    if (!target.main || !target.apply || !ClassOf(target.apply, name, 64) || lstrcmpiW(name, L"Button") != 0 ||
+    /* The identifier is checked by the button's caption, in either language. */
+    if (target.apply) GetWindowTextW(target.apply, name, 64);
+    if (!target.main || !target.apply ||
+        (lstrcmpW(name, L"Применить") != 0 && lstrcmpW(name, L"Apply") != 0) ||
         !target.up || !target.down || !target.next || !CreatePlayer()) {
         Fail("no main window, Apply button or hot keys (or no stand-in player) for", exe);
         return 1;
