@@ -28,7 +28,7 @@
 //       "startup-phase NAME MICROSECONDS" for loading (process creation to the entry:
 //       executable, libraries, runtime), com, application-window, main-window (Form1 and its
 //       controls), and inside FormCreate settings (the settings file and the language),
-//       hot-keys, core-audio (choosing the sound system: the endpoint volume is tried
+//       hot-keys (with the single-instance test before them), core-audio (choosing the sound system: the endpoint volume is tried
 //       first), winmm-mixer (opening it and reading the volume), tray-icon and rest; then
 //       about-window (Form2) and total. The copy then ends without running its loop.
 #include <windows.h>
@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/single_instance.h"
 #include "sound/master_volume.h"
 #include "sys/seams.h"
 #include "ui/language_tables.h"
@@ -86,24 +87,28 @@ decltype(seams::Player.FindWindow) RealFindWindow;
 // life of the process, as in the program.
 struct Program {
     HRESULT com = E_FAIL;
+    NamedEventInstanceCheck instances;
     TForm1 form1;
     TForm2 form2;
 };
 
 void StartCom(Program& program) { program.com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
-void MakeApplicationWindow(HINSTANCE instance) {
+void MakeApplicationWindow(Program& program, HINSTANCE instance) {
     Application.Initialize(instance);
     Application.ShowMainForm = false;
     ShowWindow(Application.Handle(), SW_HIDE);
     Application.SetTitle(kInitialApplicationTitle);
+    program.form1.Instances = &program.instances;
+    Form1 = &program.form1;
+    Form2 = &program.form2;
 }
 
 void EndProgram(Program& program) {
     if (program.form1.Handle) DestroyWindow(program.form1.Handle);
     if (program.form2.Handle) DestroyWindow(program.form2.Handle);
     Application.Destroy();
-    UseMasterVolumeBackend(nullptr);
+    program.form1.Sound.UseBackend(nullptr);  // sound objects go before COM does
     if (SUCCEEDED(program.com)) CoUninitialize();
 }
 
@@ -140,7 +145,7 @@ BOOL WINAPI TimedNotifyIcon(DWORD operation, PNOTIFYICONDATAW record) {
     if (operation == NIM_MODIFY && AwaitingRefresh) {
         Mark(kRefreshed);
         AwaitingRefresh = false;
-        VolumeAtRefresh = CurrentVolume;
+        VolumeAtRefresh = Form1->Sound.CurrentVolume;
         if (!done) ++FailedRefreshes;
         SetEvent(Refreshed);
     }
@@ -166,7 +171,7 @@ struct HotKeyRun {
     HWND window;
     WPARAM up, down;
     int commands, warmup;
-    uint32_t startVolume;
+    uint32_t startVolume, maxVolume;
     std::vector<double> microseconds;
     std::vector<double> phases[kMoments - 1];
     // The shell's tray call alone, with the record of the last refresh: as the program sends
@@ -183,7 +188,7 @@ DWORD WINAPI DriveHotKeys(void* parameter) {
     uint32_t volume = run.startVolume;
     for (int i = 0; i < run.warmup + run.commands; ++i) {
         const bool timed = i >= run.warmup;
-        down = i < run.warmup / 2 ? volume > MaxVolume / 2 : !down;
+        down = i < run.warmup / 2 ? volume > run.maxVolume / 2 : !down;
         const int writesBefore = MixerWrites;
         for (LARGE_INTEGER& m : Moments) m.QuadPart = 0;
         AwaitingRefresh = true;
@@ -241,9 +246,7 @@ int HotKeyLatency(int commands, int warmup) {
     static Program program;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     StartCom(program);
-    MakeApplicationWindow(instance);
-    Form1 = &program.form1;
-    Form2 = &program.form2;
+    MakeApplicationWindow(program, instance);
     if (!program.form1.Create(instance) || Application.Terminated()) {
         std::fputs("bench_in_process: the main window could not start (is another copy running?)\n", stderr);
         return 1;
@@ -253,7 +256,8 @@ int HotKeyLatency(int commands, int warmup) {
     run.window = program.form1.Handle;
     run.up = GlobalFindAtomW(L"HotKeyVolumeUp");
     run.down = GlobalFindAtomW(L"HotKeyVolumeDown");
-    run.startVolume = CurrentVolume;
+    run.startVolume = program.form1.Sound.CurrentVolume;
+    run.maxVolume = program.form1.Sound.MaxVolume;
     if (!run.up || !run.down) {
         std::fputs("bench_in_process: the volume hot keys have no identifiers\n", stderr);
         return 1;
@@ -377,9 +381,7 @@ int StartupPhases() {
     const LARGE_INTEGER start = Now();
     StartCom(program);
     const LARGE_INTEGER comDone = Now();
-    MakeApplicationWindow(instance);
-    Form1 = &program.form1;
-    Form2 = &program.form2;
+    MakeApplicationWindow(program, instance);
     const LARGE_INTEGER applicationDone = Now();
     // Create is these two steps; apart, they can be timed apart.
     if (!program.form1.CreateWindowOnly(instance)) return 1;
