@@ -283,7 +283,7 @@ measure_under_wine() {
     warnings+=("not every timed hot key command moved the volume (check: ${hotkey_check[*]:-none})")
 
   # --- growth of a running Sonaro under use ---
-  local gexe=$work/growth/sonaro.exe gpid samples=() methods=() users=() warmups=()
+  local gexe=$work/growth/sonaro.exe gpid samples=() methods=() users=() warmups=() complete=0
   local -A traces=()
   say "driving a running Sonaro: ${growth_counts[0]} volume commands, ${growth_counts[1]} Applies, ${growth_counts[2]} menu openings..."
   mkdir -p "$work/growth" "$work/growth-maps" && cp "$sonaro64" "$gexe" || return 1
@@ -296,22 +296,22 @@ measure_under_wine() {
       growth-method) methods+=("$rest") ;;
       growth-user) users+=("$rest") ;;
       growth-warmup) warmups+=("$rest") ;;
+      growth-complete) complete=$rest ;;
       growth-trace)
         read -r kind k rest <<<"$rest"
         traces[$kind]+="$rest "
         ;;
       esac
     done < <(run_wine "$measure" growth "$gpid" "${growth_counts[@]}" "$(winpath "$work/user_objects.dll")" \
-      "$(winpath "$work/growth-maps")" "$(winpath "$gexe")" 2> >(tee -a "$work/measure.err" >&2)) ||
-      warnings+=("the growth run did not complete")
+      "$(winpath "$work/growth-maps")" "$(winpath "$gexe")" 2> >(tee -a "$work/measure.err" >&2))
+    [[ $complete == 1 ]] || warnings+=("the growth run stopped short: its figures do not count")
   else
     warnings+=("the copy of sonaro.exe for the growth run is not running")
   fi
   run_wine "$measure" close "$(winpath "$gexe")" >/dev/null 2>>"$work/measure.err"
   wait
   local first=() last=() growth=("" "" "" "")
-  ((${#samples[@]} == 4)) || warnings+=("the growth run took ${#samples[@]} of 4 samples")
-  if ((${#samples[@]} >= 2)); then
+  if [[ $complete == 1 ]] && ((${#samples[@]} == 4)); then
     read -ra first <<<"${samples[0]}"
     read -ra last <<<"${samples[-1]}"
     for k in 0 1 2 3; do growth[k]=$(difference "${first[k + 1]}" "${last[k + 1]}"); done

@@ -27,6 +27,7 @@
  *       warm-up and after each counted run; where the USER objects are counted one by one,
  *       "growth-user PHASE WINDOWS MENUS ICONS ACCELERATORS" (-1: could not be counted). A
  *       copy of the process's /proc smaps is left in SAVE_DIR as smaps-PHASE at each sample.
+ *       Ends with "growth-complete 1", or 0 when a run stopped short.
  *       Meanwhile a window of the media player's class stands in for the player: the
  *       next-track hot key, posted behind the others, tells when the program is through them.
  *
@@ -125,10 +126,11 @@ static double TimeOneStart(const wchar_t* exe, const wchar_t* folder, DWORD ling
 
 static int Startup(int runs, const wchar_t* workDir, int count, wchar_t** exes) {
     double* samples = calloc((size_t)(runs * count), sizeof *samples);
+    int* timed = calloc((size_t)count, sizeof *timed); /* per EXE: starts that were timed */
     wchar_t folder[MAX_PATH * 2];
     int ok = 1;
 
-    if (!samples || runs < 1) return 1;
+    if (!samples || !timed || runs < 1) return 1;
     for (int run = 0; run <= runs; ++run) {
         for (int k = 0; k < count; ++k) {
             double us;
@@ -145,17 +147,21 @@ static int Startup(int runs, const wchar_t* workDir, int count, wchar_t** exes) 
                 continue;
             }
             if (run == 0) continue; /* warm-up */
-            samples[k * runs + run - 1] = us;
+            samples[k * runs + timed[k]++] = us;
             printf("sample %d %d %.0f\n", k, run, us);
             fflush(stdout);
         }
     }
     for (int k = 0; k < count; ++k) {
+        /* A start that failed has no time: the figures are of those that worked. */
         double* mine = samples + k * runs;
-        qsort(mine, (size_t)runs, sizeof *mine, CompareDoubles);
-        const double median = runs % 2 ? mine[runs / 2] : (mine[runs / 2 - 1] + mine[runs / 2]) / 2;
-        printf("startup %d %.0f %.0f %.0f\n", k, median, mine[0], mine[runs - 1]);
+        const int n = timed[k];
+        if (n == 0) continue;
+        qsort(mine, (size_t)n, sizeof *mine, CompareDoubles);
+        const double median = n % 2 ? mine[n / 2] : (mine[n / 2 - 1] + mine[n / 2]) / 2;
+        printf("startup %d %.0f %.0f %.0f\n", k, median, mine[0], mine[n - 1]);
     }
+    free(timed);
     free(samples);
     return ok ? 0 : 1;
 }
@@ -696,6 +702,7 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
         ok = CountedRun(&target, &kinds[i], counts[i]);
         TakeSample(&target, saveDir, kinds[i].name);
     }
+    printf("growth-complete %d\n", ok);
     /* The probe's thread stays in the program, waiting, until the program ends. */
     if (target.probeThread) CloseHandle(target.probeThread);
     CloseHandle(target.process);
