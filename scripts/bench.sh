@@ -204,8 +204,9 @@ measure_under_wine() {
 
   mkdir -p "$work/startup" || return 1
   cp "$tools/measure.exe" "$tools/user_objects.dll" "$work/" || return 1
-  # From the scratch folder: nothing there shadows a Wine tool.
-  run_wine() { env -C "$work" "$loader" "$@"; }
+  # From the scratch folder: nothing there shadows a Wine tool. The C runtime ends the
+  # drivers' lines with CR LF: the CRs go.
+  run_wine() { env -C "$work" "$loader" "$@" | tr -d '\r'; }
 
   # --- start-up, the three programs in turns ---
   say "timing $runs starts of each program (plus one warm-up each)..."
@@ -260,7 +261,7 @@ measure_under_wine() {
   local hotkey=() hotkey_check=() hotkey_phases=() tray_alone=() phase_names=()
   local -A phase_samples=()
   mkdir -p "$work/inside" && cp "$inside_exe" "$work/inside/" || return 1
-  run_inside() { env -C "$work/inside" "$loader" "$work/inside/bench_in_process.exe" "$@"; }
+  run_inside() { env -C "$work/inside" "$loader" "$work/inside/bench_in_process.exe" "$@" | tr -d '\r'; }
   say "timing $runs start-ups inside the program, phase by phase..."
   for ((k = 0; k < runs; ++k)); do
     while read -r kind line rest; do
