@@ -1,0 +1,437 @@
+// Sonaro timed from the inside: a benchmark driver for scripts/bench.sh, not a test and not
+// part of the product. It builds the program as its entry does (COM apartment, the hidden
+// application window, Form1 with its start-up, Form2) from the program's own code, and takes
+// the times at the seams through which the program reaches the system (each seam wrapped to
+// note the time around the real call), so nothing in the program changes.
+//
+//   bench_in_process hotkey COMMANDS [WARMUP]
+//       The time from a posted WM_HOTKEY to the volume written and the tray icon refreshed.
+//       The program runs its own message loop; a second thread stands in for the system: it
+//       posts the volume-down or volume-up hot key to Form1 (the identifiers are the rows'
+//       global atoms, as the system knows them), waits until the command has refreshed the
+//       tray icon, rests a moment so that the user-interface thread goes back to sleep in its
+//       loop, and posts the next one. The volume goes down and up in turns around the middle
+//       of the scale, so that every command writes the volume and refreshes the icon. The
+//       first WARMUP commands (100 by default, at least 4) are not counted.
+//       Prints "hotkey COUNT P50_US P99_US MAX_US MEAN_US"; per phase of a command (queue
+//       to handler, player look-up, to the volume write, the write, to the tray call, the
+//       tray call) "hotkey-phase NAME COUNT P50_US P99_US"; the shell's tray call alone,
+//       with the record of the last refresh as it is and with the tip alone,
+//       "tray-call-alone HOW COUNT P50_US P99_US"; and "hotkey-check CHANGED WRITES
+//       FAILED_REFRESHES TIMEOUTS", where CHANGED counts the timed commands that moved the
+//       volume and WRITES the volume writes through the winmm mixer (the endpoint volume has
+//       no seam; under Wine the program uses the mixer). Exit code 0 when every command was
+//       timed and moved the volume.
+//
+//   bench_in_process startup
+//       Where the start-up goes, up to the moment the message loop would begin:
+//       "startup-phase NAME MICROSECONDS" for loading (process creation to the entry:
+//       executable, libraries, runtime), com, application-window, main-window (Form1 and its
+//       controls), and inside FormCreate settings (the settings file and the language),
+//       hot-keys (with the single-instance test before them), core-audio (choosing the sound system: the endpoint volume is tried
+//       first), winmm-mixer (opening it and reading the volume), tray-icon and rest; then
+//       about-window (Form2) and total. The copy then ends without running its loop.
+#include <windows.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "app/application.h"
+#include "app/single_instance.h"
+#include "sound/master_volume.h"
+#include "sys/seams.h"
+#include "ui/language_tables.h"
+#include "ui/shellUnit.h"
+#include "ui/shellUnit2.h"
+
+using namespace sonaro;
+
+namespace {
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now;
+}
+
+double Microseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Puts a timing wrapper in a seam, keeping the real call for the wrapper to make.
+template <typename Call>
+void Wrap(Call& seam, Call& real, Call wrapper) {
+    real = seam;
+    seam = wrapper;
+}
+
+// The real calls behind the seams wrapped here.
+decltype(seams::Tray.NotifyIcon) RealNotifyIcon;
+decltype(seams::Mixer.SetControlDetails) RealSetControlDetails;
+decltype(seams::Player.FindWindow) RealFindWindow;
+
+// The two windows, made as the program's entry makes them. COM stays initialised for the
+// life of the process, as in the program.
+struct Program {
+    HRESULT com = E_FAIL;
+    NamedEventInstanceCheck instances;
+    TForm1 form1;
+    TForm2 form2;
+};
+
+void StartCom(Program& program) { program.com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+void MakeApplicationWindow(Program& program, HINSTANCE instance) {
+    Application.Initialize(instance);
+    Application.ShowMainForm = false;
+    ShowWindow(Application.Handle(), SW_HIDE);
+    Application.SetTitle(kInitialApplicationTitle);
+    program.form1.Instances = &program.instances;
+    Form1 = &program.form1;
+    Form2 = &program.form2;
+}
+
+void EndProgram(Program& program) {
+    if (program.form1.Handle) DestroyWindow(program.form1.Handle);
+    if (program.form2.Handle) DestroyWindow(program.form2.Handle);
+    Application.Destroy();
+    program.form1.Sound.UseBackend(nullptr);  // sound objects go before COM does
+    if (SUCCEEDED(program.com)) CoUninitialize();
+}
+
+// --- hot key latency -------------------------------------------------------------------------
+
+constexpr DWORD kCommandTimeoutMs = 5000;
+constexpr DWORD kRestMs = 2;  // between commands: the program goes back to waiting for messages
+
+// The moments of one command, in the order they happen. The program's first call on a hot key
+// is the look-up of the media player's window, so its entry marks the start of the handler.
+enum Moment { kPosted, kHandlerEntered, kPlayerFound, kWriteStarted, kWritten, kTrayCalled, kRefreshed, kMoments };
+constexpr const char* kPhaseNames[kMoments - 1] = {"queue-to-handler", "player-lookup", "to-volume-write",
+                                                   "volume-write", "to-tray-call", "tray-call"};
+
+// Written by the user-interface thread before it signals Refreshed, read by the driver after.
+HANDLE Refreshed;
+LARGE_INTEGER Moments[kMoments];
+uint32_t VolumeAtRefresh;
+NOTIFYICONDATAW LastRecord;
+std::atomic<bool> AwaitingRefresh{false};
+std::atomic<int> FailedRefreshes{0};
+std::atomic<int> MixerWrites{0};
+
+void Mark(Moment moment) {
+    if (AwaitingRefresh) Moments[moment] = Now();
+}
+
+BOOL WINAPI TimedNotifyIcon(DWORD operation, PNOTIFYICONDATAW record) {
+    if (operation == NIM_MODIFY) {
+        Mark(kTrayCalled);
+        LastRecord = *record;
+    }
+    const BOOL done = RealNotifyIcon(operation, record);
+    if (operation == NIM_MODIFY && AwaitingRefresh) {
+        Mark(kRefreshed);
+        AwaitingRefresh = false;
+        VolumeAtRefresh = Form1->Sound.CurrentVolume;
+        if (!done) ++FailedRefreshes;
+        SetEvent(Refreshed);
+    }
+    return done;
+}
+
+MMRESULT WINAPI TimedSetControlDetails(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    ++MixerWrites;
+    Mark(kWriteStarted);
+    const MMRESULT r = RealSetControlDetails(mixer, details, flags);
+    Mark(kWritten);
+    return r;
+}
+
+HWND WINAPI TimedFindWindow(LPCWSTR className, LPCWSTR title) {
+    Mark(kHandlerEntered);
+    const HWND found = RealFindWindow(className, title);
+    Mark(kPlayerFound);
+    return found;
+}
+
+struct HotKeyRun {
+    HWND window;
+    WPARAM up, down;
+    int commands, warmup;
+    uint32_t startVolume, maxVolume;
+    std::vector<double> microseconds;
+    std::vector<double> phases[kMoments - 1];
+    // The shell's tray call alone, with the record of the last refresh: as the program sends
+    // it (picture and tip), and with the tip alone.
+    std::vector<double> trayFull, trayTipOnly;
+    int changed = 0, writes = 0, timeouts = 0;
+};
+
+DWORD WINAPI DriveHotKeys(void* parameter) {
+    HotKeyRun& run = *static_cast<HotKeyRun*>(parameter);
+    // Toward the middle of the scale first (at least two steps away from either end, where a
+    // step would do nothing), then down and up in turns.
+    bool down = true;
+    uint32_t volume = run.startVolume;
+    for (int i = 0; i < run.warmup + run.commands; ++i) {
+        const bool timed = i >= run.warmup;
+        down = i < run.warmup / 2 ? volume > run.maxVolume / 2 : !down;
+        const int writesBefore = MixerWrites;
+        for (LARGE_INTEGER& m : Moments) m.QuadPart = 0;
+        AwaitingRefresh = true;
+        Moments[kPosted] = Now();
+        PostMessageW(run.window, WM_HOTKEY, down ? run.down : run.up, 0);
+        if (WaitForSingleObject(Refreshed, kCommandTimeoutMs) != WAIT_OBJECT_0) {
+            AwaitingRefresh = false;
+            if (timed) ++run.timeouts;
+        } else if (timed) {
+            run.microseconds.push_back(Microseconds(Moments[kPosted], Moments[kRefreshed]));
+            // A phase whose moments were not both seen (no mixer write under another sound
+            // system) is left out.
+            for (int m = kPosted; m < kRefreshed; ++m) {
+                if (Moments[m].QuadPart && Moments[m + 1].QuadPart) {
+                    run.phases[m].push_back(Microseconds(Moments[m], Moments[m + 1]));
+                }
+            }
+            if (VolumeAtRefresh != volume) ++run.changed;
+            run.writes += MixerWrites - writesBefore;
+        }
+        volume = VolumeAtRefresh;
+        Sleep(kRestMs);
+    }
+    // What the platform charges for a refresh, without the program around it. The tip changes
+    // every time, as the volume in it does.
+    NOTIFYICONDATAW records[2] = {LastRecord, LastRecord};
+    records[1].uFlags = NIF_TIP;
+    for (int i = 0; i < 2 * run.commands; ++i) {
+        NOTIFYICONDATAW& record = records[i % 2];
+        record.szTip[0] = i % 4 < 2 ? L'-' : L'+';
+        const LARGE_INTEGER begin = Now();
+        RealNotifyIcon(NIM_MODIFY, &record);
+        (i % 2 ? run.trayTipOnly : run.trayFull).push_back(Microseconds(begin, Now()));
+        Sleep(kRestMs);
+    }
+    PostMessageW(run.window, WM_CLOSE, 0, 0);  // the program's own way out
+    return 0;
+}
+
+void PrintPercentiles(const char* label, const char* name, std::vector<double>& samples) {
+    std::sort(samples.begin(), samples.end());
+    std::printf("%s %s %zu %.0f %.0f\n", label, name, samples.size(), Percentile(samples, 0.50),
+                Percentile(samples, 0.99));
+}
+
+int HotKeyLatency(int commands, int warmup) {
+    HotKeyRun run{};
+    run.commands = commands;
+    run.warmup = warmup;
+    Refreshed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    Wrap(seams::Tray.NotifyIcon, RealNotifyIcon, TimedNotifyIcon);
+    Wrap(seams::Mixer.SetControlDetails, RealSetControlDetails, TimedSetControlDetails);
+    Wrap(seams::Player.FindWindow, RealFindWindow, TimedFindWindow);
+
+    static Program program;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    StartCom(program);
+    MakeApplicationWindow(program, instance);
+    if (!program.form1.Create(instance) || Application.Terminated()) {
+        std::fputs("bench_in_process: the main window could not start (is another copy running?)\n", stderr);
+        return 1;
+    }
+    program.form2.Create(instance);
+
+    run.window = program.form1.Handle;
+    run.up = GlobalFindAtomW(L"HotKeyVolumeUp");
+    run.down = GlobalFindAtomW(L"HotKeyVolumeDown");
+    run.startVolume = program.form1.Sound.CurrentVolume;
+    run.maxVolume = program.form1.Sound.MaxVolume;
+    if (!run.up || !run.down) {
+        std::fputs("bench_in_process: the volume hot keys have no identifiers\n", stderr);
+        return 1;
+    }
+    const HANDLE driver = CreateThread(nullptr, 0, DriveHotKeys, &run, 0, nullptr);
+    Application.Run();
+    WaitForSingleObject(driver, INFINITE);
+    CloseHandle(driver);
+    EndProgram(program);
+
+    std::vector<double> sorted = run.microseconds;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double us : sorted) sum += us;
+    std::printf("hotkey %zu %.0f %.0f %.0f %.0f\n", sorted.size(), Percentile(sorted, 0.50), Percentile(sorted, 0.99),
+                sorted.empty() ? 0.0 : sorted.back(), sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()));
+    for (int m = 0; m < kMoments - 1; ++m) PrintPercentiles("hotkey-phase", kPhaseNames[m], run.phases[m]);
+    PrintPercentiles("tray-call-alone", "picture-and-tip", run.trayFull);
+    PrintPercentiles("tray-call-alone", "tip-only", run.trayTipOnly);
+    std::printf("hotkey-check %d %d %d %d\n", run.changed, run.writes, FailedRefreshes.load(), run.timeouts);
+    return static_cast<int>(sorted.size()) == run.commands && run.changed == run.commands ? 0 : 1;
+}
+
+// --- start-up phases -------------------------------------------------------------------------
+
+// During start-up: when the settings file was last read, a hot key row last taken, the mixer
+// first reached, the tray icon added.
+struct StartupMarks {
+    LARGE_INTEGER settingsRead{}, hotKeysTaken{}, mixerEntered{}, trayEntered{}, trayLeft{};
+} Marks;
+
+decltype(seams::Profile.GetString) RealGetString;
+decltype(seams::HotKeys.AddAtom) RealAddAtom;
+decltype(seams::HotKeys.Register) RealRegister;
+decltype(seams::Mixer.Open) RealMixerOpen;
+decltype(seams::Mixer.GetLineInfo) RealGetLineInfo;
+decltype(seams::Mixer.GetLineControls) RealGetLineControls;
+decltype(seams::Mixer.GetControlDetails) RealGetControlDetails;
+decltype(seams::Mixer.Close) RealMixerClose;
+
+void EnterMixer() {
+    if (!Marks.mixerEntered.QuadPart) Marks.mixerEntered = Now();
+}
+
+DWORD WINAPI NotedGetString(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR file) {
+    const DWORD n = RealGetString(section, key, fallback, out, size, file);
+    Marks.settingsRead = Now();
+    return n;
+}
+
+ATOM WINAPI NotedAddAtom(LPCWSTR name) {
+    const ATOM atom = RealAddAtom(name);
+    Marks.hotKeysTaken = Now();
+    return atom;
+}
+
+BOOL WINAPI NotedRegister(HWND window, int id, UINT modifiers, UINT key) {
+    const BOOL done = RealRegister(window, id, modifiers, key);
+    Marks.hotKeysTaken = Now();
+    return done;
+}
+
+MMRESULT WINAPI NotedMixerOpen(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+    EnterMixer();
+    return RealMixerOpen(mixer, id, callback, instance, flags);
+}
+
+MMRESULT WINAPI NotedGetLineInfo(HMIXEROBJ mixer, LPMIXERLINEA line, DWORD flags) {
+    EnterMixer();
+    return RealGetLineInfo(mixer, line, flags);
+}
+
+MMRESULT WINAPI NotedGetLineControls(HMIXEROBJ mixer, LPMIXERLINECONTROLSA controls, DWORD flags) {
+    EnterMixer();
+    return RealGetLineControls(mixer, controls, flags);
+}
+
+MMRESULT WINAPI NotedGetControlDetails(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    EnterMixer();
+    return RealGetControlDetails(mixer, details, flags);
+}
+
+MMRESULT WINAPI NotedMixerClose(HMIXER mixer) {
+    EnterMixer();
+    return RealMixerClose(mixer);
+}
+
+BOOL WINAPI NotedNotifyIcon(DWORD operation, PNOTIFYICONDATAW record) {
+    if (operation == NIM_ADD) Marks.trayEntered = Now();
+    const BOOL done = RealNotifyIcon(operation, record);
+    if (operation == NIM_ADD) Marks.trayLeft = Now();
+    return done;
+}
+
+// Microseconds from process creation (as the system noted it) to now.
+double SinceProcessCreation() {
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(created)) / 10.0;  // 100 ns units
+}
+
+int StartupPhases() {
+    const double loading = SinceProcessCreation();
+    const LARGE_INTEGER entered = Now();
+    Wrap(seams::Profile.GetString, RealGetString, NotedGetString);
+    Wrap(seams::HotKeys.AddAtom, RealAddAtom, NotedAddAtom);
+    Wrap(seams::HotKeys.Register, RealRegister, NotedRegister);
+    Wrap(seams::Mixer.Open, RealMixerOpen, NotedMixerOpen);
+    Wrap(seams::Mixer.GetLineInfo, RealGetLineInfo, NotedGetLineInfo);
+    Wrap(seams::Mixer.GetLineControls, RealGetLineControls, NotedGetLineControls);
+    Wrap(seams::Mixer.GetControlDetails, RealGetControlDetails, NotedGetControlDetails);
+    Wrap(seams::Mixer.Close, RealMixerClose, NotedMixerClose);
+    Wrap(seams::Tray.NotifyIcon, RealNotifyIcon, NotedNotifyIcon);
+
+    static Program program;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const LARGE_INTEGER start = Now();
+    StartCom(program);
+    const LARGE_INTEGER comDone = Now();
+    MakeApplicationWindow(program, instance);
+    const LARGE_INTEGER applicationDone = Now();
+    // Create is these two steps; apart, they can be timed apart.
+    if (!program.form1.CreateWindowOnly(instance)) return 1;
+    const LARGE_INTEGER windowDone = Now();
+    program.form1.FormCreate();
+    const LARGE_INTEGER formCreateDone = Now();
+    if (Application.Terminated()) {
+        std::fputs("bench_in_process: start-up ended early (is another copy running?)\n", stderr);
+        return 1;
+    }
+    program.form2.Create(instance);
+    const LARGE_INTEGER aboutDone = Now();
+
+    // Inside FormCreate the phases follow each other in the program's order; a seam never
+    // reached (no mixer where the endpoint volume serves, say) leaves its phase empty and the
+    // time to the next one.
+    const auto orElse = [](const LARGE_INTEGER& mark, const LARGE_INTEGER& fallback) {
+        return mark.QuadPart ? mark : fallback;
+    };
+    const LARGE_INTEGER settingsDone = orElse(Marks.settingsRead, windowDone);
+    const LARGE_INTEGER hotKeysDone = orElse(Marks.hotKeysTaken, settingsDone);
+    const LARGE_INTEGER trayStart = orElse(Marks.trayEntered, formCreateDone);
+    const LARGE_INTEGER mixerStart = orElse(Marks.mixerEntered, trayStart);
+    const LARGE_INTEGER trayDone = orElse(Marks.trayLeft, trayStart);
+    std::printf("startup-phase loading %.0f\n", loading);
+    std::printf("startup-phase com %.0f\n", Microseconds(start, comDone));
+    std::printf("startup-phase application-window %.0f\n", Microseconds(comDone, applicationDone));
+    std::printf("startup-phase main-window %.0f\n", Microseconds(applicationDone, windowDone));
+    std::printf("startup-phase settings %.0f\n", Microseconds(windowDone, settingsDone));
+    std::printf("startup-phase hot-keys %.0f\n", Microseconds(settingsDone, hotKeysDone));
+    std::printf("startup-phase core-audio %.0f\n", Microseconds(hotKeysDone, mixerStart));
+    std::printf("startup-phase winmm-mixer %.0f\n", Microseconds(mixerStart, trayStart));
+    std::printf("startup-phase tray-icon %.0f\n", Microseconds(trayStart, trayDone));
+    const LARGE_INTEGER previous = trayDone;
+    std::printf("startup-phase rest %.0f\n", Microseconds(previous, formCreateDone));
+    std::printf("startup-phase about-window %.0f\n", Microseconds(formCreateDone, aboutDone));
+    std::printf("startup-phase total %.0f\n", loading + Microseconds(entered, aboutDone));
+    EndProgram(program);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc >= 3 && std::wcscmp(argv[1], L"hotkey") == 0) {
+        const int commands = _wtoi(argv[2]);
+        const int warmup = argc > 3 ? _wtoi(argv[3]) : 100;
+        if (commands >= 1 && warmup >= 4) return HotKeyLatency(commands, warmup);
+    }
+    if (argc == 2 && std::wcscmp(argv[1], L"startup") == 0) return StartupPhases();
+    std::fputs("usage: bench_in_process hotkey COMMANDS [WARMUP >= 4] | startup\n", stderr);
+    return 2;
+}
