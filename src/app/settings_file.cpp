@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/paths.h"
+#include "app/settings_place.h"
 #include "app/settings_table.h"
 #include "app/settings_values.h"
 #include "sys/decimal_text.h"
@@ -50,7 +51,7 @@ void TForm1::ReadParams() {
 }
 
 void TForm1::WriteParams() {
-    const SettingsWriter out(SettingsFilePath());
+    const SettingsWriter out(PrepareSettingsFolder(SettingsFilePath()));
     for (const SettingsKey& k : SettingsKeys()) {
         if (k.BeforeWrite) k.BeforeWrite(*this);
         out.Write(k.section, k.key, k.Stored(*this, k.index));
