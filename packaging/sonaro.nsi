@@ -77,8 +77,8 @@ Page custom StartupPage StartupPageLeave
 
 LangString StartupTitle ${LANG_ENGLISH} "Start with Windows"
 LangString StartupTitle ${LANG_RUSSIAN} "Запуск вместе с Windows"
-LangString StartupText ${LANG_ENGLISH} "Sonaro's hot keys work while it runs. It can start each time you log on to Windows; you can change this later in its options window."
-LangString StartupText ${LANG_RUSSIAN} "Горячие клавиши Сонаро действуют, пока программа запущена. Она может запускаться при каждом входе в Windows; позже это можно изменить в окне настроек."
+LangString StartupText ${LANG_ENGLISH} "Sonaro's hot keys work while it runs. It can start each time you log on to Windows.$\r$\n$\r$\nYou can change this later in its options window."
+LangString StartupText ${LANG_RUSSIAN} "Горячие клавиши Сонаро действуют, пока программа запущена. Она может запускаться при каждом входе в Windows.$\r$\n$\r$\nПозже это можно изменить в окне настроек."
 LangString StartupBoxText ${LANG_ENGLISH} "&Start Sonaro with Windows"
 LangString StartupBoxText ${LANG_RUSSIAN} "&Запускать Сонаро вместе с Windows"
 LangString StillRunning ${LANG_ENGLISH} "Sonaro is still running and did not close. Close it from its tray icon, then try again."
@@ -159,9 +159,9 @@ Function StartupPage
   !insertmacro MUI_HEADER_TEXT "$(StartupTitle)" ""
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 36u "$(StartupText)"
+  ${NSD_CreateLabel} 0 0 100% 48u "$(StartupText)"
   Pop $0
-  ${NSD_CreateCheckbox} 0 44u 100% 12u "$(StartupBoxText)"
+  ${NSD_CreateCheckbox} 0 56u 100% 12u "$(StartupBoxText)"
   Pop $StartupBox
   ${If} $StartWithWindows == 1
     ${NSD_Check} $StartupBox
