@@ -21,6 +21,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 jobs=$(nproc)
 dist=${SONARO_DIST:-$root/dist}
+# shellcheck disable=SC2016 # $version stays literal: it is the manifests' placeholder
 url_template=${SONARO_DOWNLOAD_URL:-'https://sonaro.example.org/download/$version'}
 url_template=${url_template%/}
 
@@ -91,6 +92,7 @@ done
 echo "== SHA256SUMS and manifests"
 (cd "$dist" && sha256sum -- *.exe *.zip >SHA256SUMS)
 hash_of() { awk -v f="$1" '$2 == f || $2 == "*" f { print $1 }' "$dist/SHA256SUMS"; }
+# shellcheck disable=SC2016
 url=${url_template//'$version'/$version}
 fill=(-e "s|@VERSION@|$version|g" -e "s|@URL@|$url|g" -e "s|@URL_PATTERN@|$url_template|g")
 for name in win32 win64; do

@@ -7,7 +7,7 @@
 # release executables. Running the 64-bit installer is the Windows tests' part
 # (tests/win/installer_test.cpp).
 set -uo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
 dist=$(cd "${1:-dist}" && pwd) || exit 1
 version=$(<build/release-i686/sonaro-version.txt)
 failures=0
@@ -36,7 +36,7 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 echo "== checksums"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 listed=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$dist/SHA256SUMS" | sort)
-[[ $listed == "$(cd "$dist" && ls -- *.exe *.zip | sort)" ]] || fail "SHA256SUMS lists other files: $listed"
+[[ $listed == "$(cd "$dist" && printf '%s\n' *.exe *.zip | sort)" ]] || fail "SHA256SUMS lists other files: $listed"
 
 hash_of() { sha256sum "$dist/$1" | cut -d' ' -f1; }
 # The manifests, entry by entry: each download URL with the hash given for it.
@@ -74,7 +74,7 @@ for a in win32:i686 win64:x86_64; do
   name=${a%%:*}
   zip=$dist/sonaro-$version-$name.zip
   entries=$(cmake -E tar tf "$zip" | sort)
-  [[ $entries == $'license.txt\nreadme.txt\nsonaro.exe' ]] || fail "$name zip holds: $(echo $entries)"
+  [[ $entries == $'license.txt\nreadme.txt\nsonaro.exe' ]] || fail "$name zip holds: ${entries//$'\n'/ }"
   mkdir -p "$scratch/$name"
   (cd "$scratch/$name" && cmake -E tar xf "$zip") || fail "$name zip does not unpack"
   cmp -s "$scratch/$name/sonaro.exe" "build/release-${a#*:}/sonaro.exe" || fail "$name zip: not the release build's sonaro.exe"
