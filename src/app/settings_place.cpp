@@ -15,11 +15,11 @@ std::wstring_view ParentFolder(std::wstring_view path) {
     return slash == std::wstring_view::npos ? std::wstring_view() : path.substr(0, slash);
 }
 
-std::wstring ChooseSettingsFile(std::wstring_view modulePath, std::wstring_view appDataFolder,
-                                const SettingsFileProbe& probe) {
+std::wstring ChooseSettingsFile(std::wstring_view modulePath, const SettingsFileProbe& probe) {
     std::wstring beside = SettingsPathForModule(modulePath);
-    if (appDataFolder.empty() || probe.Exists(beside) || probe.CanCreate(beside)) return beside;
-    return UserSettingsFile(appDataFolder);
+    if (probe.Exists(beside) || probe.CanCreate(beside)) return beside;
+    const std::wstring folder = probe.UserDataFolder();
+    return folder.empty() ? beside : UserSettingsFile(folder);
 }
 
 }  // namespace sonaro

@@ -13,16 +13,19 @@ public:
     virtual bool Exists(const std::wstring& path) const = 0;
     // Whether the file could be created now (asked only when it does not exist).
     virtual bool CanCreate(const std::wstring& path) const = 0;
+    // The user's roaming application-data folder, or empty when unknown (asked only when
+    // the file beside the executable can be neither read nor created).
+    virtual std::wstring UserDataFolder() const = 0;
 };
 
 // The settings file of the executable at modulePath. The file beside the executable is used
 // whenever it exists or can be created, so a copy in a writable folder behaves as it always
 // has and a file placed beside a read-only copy is still read. Only when neither holds (a
 // copy in a folder the user may not write, with no file there) do the settings live in the
-// user's application-data folder: UserSettingsFile(appDataFolder). Without that folder the
-// file beside the executable stays the answer, and saving reports that it cannot be written.
-std::wstring ChooseSettingsFile(std::wstring_view modulePath, std::wstring_view appDataFolder,
-                                const SettingsFileProbe& probe);
+// user's application-data folder: UserSettingsFile(probe.UserDataFolder()). Without that
+// folder the file beside the executable stays the answer, and saving reports that it cannot
+// be written.
+std::wstring ChooseSettingsFile(std::wstring_view modulePath, const SettingsFileProbe& probe);
 
 // <appDataFolder>\Sonaro\sonaro.ini.
 std::wstring UserSettingsFile(std::wstring_view appDataFolder);

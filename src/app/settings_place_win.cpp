@@ -28,18 +28,18 @@ public:
         CloseHandle(file);
         return true;
     }
-};
 
-std::wstring RoamingAppDataFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
-    return folder;
-}
+    std::wstring UserDataFolder() const override {
+        wchar_t folder[MAX_PATH] = {};
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
+        return folder;
+    }
+};
 
 }  // namespace
 
 std::wstring UsableSettingsFile(const std::wstring& exePath) {
-    return ChooseSettingsFile(exePath, RoamingAppDataFolder(), FileSystemProbe());
+    return ChooseSettingsFile(exePath, FileSystemProbe());
 }
 
 std::wstring PrepareSettingsFolder(const std::wstring& settingsFile) {

@@ -9,10 +9,16 @@
 namespace sonaro {
 namespace {
 
+constexpr wchar_t kExe[] = L"C:\\Program Files\\Sonaro\\sonaro.exe";
+constexpr wchar_t kBeside[] = L"C:\\Program Files\\Sonaro\\sonaro.ini";
+constexpr wchar_t kAppData[] = L"C:\\Users\\ann\\AppData\\Roaming";
+constexpr wchar_t kInAppData[] = L"C:\\Users\\ann\\AppData\\Roaming\\Sonaro\\sonaro.ini";
+
 // A file system given by what exists and what may be created; it records what was asked.
 class FakeFiles final : public SettingsFileProbe {
 public:
     std::set<std::wstring> existing, creatable;
+    std::wstring userData = kAppData;
     mutable std::vector<std::wstring> asked;
 
     bool Exists(const std::wstring& path) const override {
@@ -23,12 +29,11 @@ public:
         asked.push_back(L"create " + path);
         return creatable.count(path) != 0;
     }
+    std::wstring UserDataFolder() const override {
+        asked.push_back(L"user data");
+        return userData;
+    }
 };
-
-constexpr wchar_t kExe[] = L"C:\\Program Files\\Sonaro\\sonaro.exe";
-constexpr wchar_t kBeside[] = L"C:\\Program Files\\Sonaro\\sonaro.ini";
-constexpr wchar_t kAppData[] = L"C:\\Users\\ann\\AppData\\Roaming";
-constexpr wchar_t kInAppData[] = L"C:\\Users\\ann\\AppData\\Roaming\\Sonaro\\sonaro.ini";
 
 TEST(ChooseSettingsFile, TheFileBesideTheExecutableComesFirst) {
     const struct {
@@ -47,23 +52,31 @@ TEST(ChooseSettingsFile, TheFileBesideTheExecutableComesFirst) {
         FakeFiles files;
         if (c.exists) files.existing.insert(kBeside);
         if (c.creatable) files.creatable.insert(kBeside);
-        EXPECT_EQ(ChooseSettingsFile(kExe, c.appData, files), c.chosen) << c.what;
+        files.userData = c.appData;
+        EXPECT_EQ(ChooseSettingsFile(kExe, files), c.chosen) << c.what;
     }
 }
 
-TEST(ChooseSettingsFile, AnExistingFileIsNotProbedForCreation) {
+TEST(ChooseSettingsFile, AsksOnlyWhatTheAnswerNeeds) {
+    const std::wstring exists = L"exists " + std::wstring(kBeside), create = L"create " + std::wstring(kBeside);
     FakeFiles files;
     files.existing.insert(kBeside);
-    ChooseSettingsFile(kExe, kAppData, files);
-    EXPECT_EQ(files.asked, std::vector<std::wstring>{L"exists " + std::wstring(kBeside)});
+    ChooseSettingsFile(kExe, files);
+    EXPECT_EQ(files.asked, std::vector<std::wstring>{exists});
+
+    files.existing.clear();
+    files.creatable.insert(kBeside);
+    files.asked.clear();
+    ChooseSettingsFile(kExe, files);
+    EXPECT_EQ(files.asked, (std::vector<std::wstring>{exists, create})) << "the folder is looked up only if needed";
 }
 
 TEST(ChooseSettingsFile, TheFileInTheApplicationDataFolderKeepsItsName) {
     // Whatever the executable is called, the fallback is the program's own file there.
     FakeFiles files;
-    EXPECT_EQ(ChooseSettingsFile(L"D:\\ro\\volume.exe", kAppData, files), kInAppData);
+    EXPECT_EQ(ChooseSettingsFile(L"D:\\ro\\volume.exe", files), kInAppData);
     files.creatable.insert(L"D:\\ro\\volume.ini");
-    EXPECT_EQ(ChooseSettingsFile(L"D:\\ro\\volume.exe", kAppData, files), L"D:\\ro\\volume.ini");
+    EXPECT_EQ(ChooseSettingsFile(L"D:\\ro\\volume.exe", files), L"D:\\ro\\volume.ini");
 }
 
 TEST(UserSettingsFile, JoinsTheFolderWithOneSeparator) {

@@ -199,9 +199,8 @@ TEST_F(Installer, InstallsForTheUserUpgradesTheRunningCopyAndUninstalls) {
     {
         SCOPED_TRACE("the installed program starts and shows its icon");
         SonaroProcess sonaro(exe);
-        oldMain = sonaro.WaitMainWindow(kStart);
+        oldMain = WaitForIcon(sonaro, taskbar, kStart).main;
         ASSERT_NE(oldMain, nullptr);
-        EXPECT_TRUE(taskbar.WaitFor(oldMain, NIM_ADD, kStart));
         oldCopy = sonaro.Id();
         ASSERT_EQ(RunningCopy(exe), oldCopy);
 
