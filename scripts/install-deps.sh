@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(cmake g++ make googletest
       g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
-      wine wine64 xvfb xdotool pulseaudio x11-utils imagemagick procps e2fsprogs)
+      wine wine64 xvfb xdotool pulseaudio x11-utils imagemagick procps e2fsprogs
+      nsis p7zip-full)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -35,15 +35,29 @@ fi
 echo "== native tests"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
 
+status=0
+# The release files in dist/, checked; the Windows tests then run the 64-bit installer
+# (SONARO_SETUP_EXE). Without NSIS this part is left out and the installer test skips.
+setup=
+if command -v makensis >/dev/null; then
+  echo "== package"
+  if scripts/package.sh >/dev/null && tests/package/check_dist.sh; then
+    setup=$root/dist/sonaro-$(<build/release-i686/sonaro-version.txt)-win64-setup.exe
+  else
+    status=1
+  fi
+else
+  echo "== package: makensis not found, the installers are not built or tested"
+fi
+
 echo "== Windows tests under Wine"
 export SONARO_ARTIFACTS=$root/artifacts
 rm -rf "$SONARO_ARTIFACTS"
 mkdir -p "$SONARO_ARTIFACTS"
-status=0
 # A test that fails runs once more and counts as failed only if it fails again; every test that
 # needed the second run is named at the end, so a flaky test shows in every log until it is
 # fixed.
-scripts/wine-env.sh bash -c '
+SONARO_SETUP_EXE=$setup scripts/wine-env.sh bash -c '
   ctest --test-dir build/x64 --output-on-failure --timeout 300 && exit 0
   failed=$(cut -d: -f2 build/x64/Testing/Temporary/LastTestsFailed.log | tr "\n" " ")
   echo "== running again: $failed"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/settings_values.h"
+#include "app/settings_place.h"
 
 namespace sonaro {
 
@@ -19,6 +19,6 @@ std::wstring ExecutablePath() {
     }
 }
 
-std::wstring SettingsFilePath() { return SettingsPathForModule(ExecutablePath()); }
+std::wstring SettingsFilePath() { return UsableSettingsFile(ExecutablePath()); }
 
 }  // namespace sonaro

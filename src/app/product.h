@@ -1,7 +1,7 @@
 #pragma once
-// Product identity, shared by the version resource, the tray tip and the About window.
-#define SONARO_VERSION_TEXT "1.2"
-#define SONARO_VERSION_MAJOR 1
-#define SONARO_VERSION_MINOR 2
+// Product identity, shared by the version resource, the tray tip and the About window. The
+// version numbers are generated from the project version in CMakeLists.txt.
+#include "sonaro_version.h"
+
 #define SONARO_PRODUCT_NAME "Sonaro"
 #define SONARO_DESCRIPTION "Sonaro - master volume, mute and power hot keys in the notification area"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/paths.h"
+#include "app/settings_place.h"
 #include "app/settings_table.h"
 #include "app/settings_values.h"
 #include "app/staged_profile_file.h"
@@ -48,7 +49,7 @@ void TForm1::ReadParams() {
 
 void TForm1::WriteParams() {
     // The keys go into a copy of the file, which replaces it once all of them are written.
-    StagedProfileFile file(SettingsFilePath());
+    StagedProfileFile file(PrepareSettingsFolder(SettingsFilePath()));
     const SettingsWriter out(file);
     for (const SettingsKey& k : SettingsKeys()) {
         if (k.BeforeWrite) k.BeforeWrite(*this);

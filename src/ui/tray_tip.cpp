@@ -1,5 +1,6 @@
 #include "ui/tray_tip.h"
 
+#include "app/product.h"
 #include "sys/decimal_text.h"
 #include "sound/volume_math.h"
 
@@ -8,7 +9,7 @@ namespace sonaro {
 std::wstring TrayTipText(Language language, bool showVolume, bool soundOn, uint32_t currentVolume,
                          uint32_t maxVolume) {
     const bool english = language == Language::English;
-    std::wstring tip = english ? L"Sonaro 1.2" : L"Сонаро 1.2";
+    std::wstring tip = english ? L"Sonaro " SONARO_VERSION_TEXT : L"Сонаро " SONARO_VERSION_TEXT;
     if (!showVolume) return tip;
     if (english) {
         tip += soundOn ? L"\r\nSound is On\r\nVolume: " : L"\r\nSound is Off\r\nVolume: ";

@@ -68,8 +68,10 @@ std::wstring EnvironmentBlock(const std::vector<std::wstring>& extra) {
 
 }  // namespace
 
-std::wstring SonaroExePath() {
-    std::wstring path = Environment(L"SONARO_EXE");
+std::wstring SonaroExePath() { return PathFromEnvironment(L"SONARO_EXE"); }
+
+std::wstring PathFromEnvironment(const wchar_t* name) {
+    std::wstring path = Environment(name);
     if (!path.empty() && path[0] == L'/') {
         // A Unix path from the build: Wine maps the root of the Unix file system to Z:.
         for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
@@ -196,8 +198,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
     }
 }
 
-bool RunXdotool(const std::wstring& arguments) {
-    std::wstring commandLine = L"/usr/bin/xdotool " + arguments;
+bool RunXdotool(const std::wstring& arguments) { return RunUnixProgram(L"/usr/bin/xdotool " + arguments); }
+
+bool RunUnixProgram(std::wstring commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

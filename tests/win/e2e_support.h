@@ -13,6 +13,9 @@ namespace sonaro::testing {
 
 // The built sonaro.exe (SONARO_EXE, set by the test runner) as a Windows path.
 std::wstring SonaroExePath();
+// A path from the environment as Windows names it (a Unix path from the build becomes Z:...);
+// empty when the variable is not set.
+std::wstring PathFromEnvironment(const wchar_t* name);
 
 // A private copy of sonaro.exe in a fresh folder, so that its settings file is its own.
 class SonaroInstall {
@@ -61,6 +64,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 // Runs xdotool on the test display with the given arguments, as a user's mouse and keyboard
 // (Wine starts a Linux program given by its Unix path). Does not wait for it.
 bool RunXdotool(const std::wstring& arguments);
+// Starts a Linux program given by its Unix path; the arguments are split the Windows way
+// (double quotes). Does not wait: the handle Wine gives back does not follow the program.
+bool RunUnixProgram(std::wstring commandLine);
 
 // One notification the shell passed on to the taskbar.
 struct ShellNotification {

@@ -1,0 +1,266 @@
+// The 64-bit installer as a user meets it: a silent installation for the current user, the
+// installed program in the notification area, an upgrade over the running copy, and a silent
+// uninstallation. Runs when SONARO_SETUP_EXE names the installer (scripts/test.sh sets it
+// after scripts/package.sh has built it); skipped otherwise.
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/product.h"
+#include "app/settings_values.h"
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr DWORD kStart = 15000;
+constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sonaro";
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::wstring ShellFolder(int csidl) {
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Runs a program to its end; its exit code, or STILL_ACTIVE when it did not end in time.
+DWORD RunToEnd(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring line = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << Narrow(exe) << ": " << GetLastError();
+        return STILL_ACTIVE;
+    }
+    // Waited for with this thread's messages pumped: the stand-in taskbar lives here, and the
+    // program's last tray call waits for it to answer.
+    DWORD code = STILL_ACTIVE;
+    if (WaitUntil([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; }, 120000)) {
+        GetExitCodeProcess(info.hProcess, &code);
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+// A registry value as text (REG_SZ or REG_DWORD in decimal), or "<missing>".
+std::wstring RegistryValue(HKEY root, const wchar_t* key, const wchar_t* name, REGSAM view = 0) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return L"<missing>";
+    wchar_t data[1024] = {};
+    DWORD type = 0, size = sizeof data - sizeof(wchar_t);
+    const LSTATUS status = RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) return L"<missing>";
+    if (type == REG_DWORD) {
+        DWORD number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return std::to_wstring(number);
+    }
+    return data;
+}
+
+bool KeyExists(HKEY root, const wchar_t* key, REGSAM view = 0) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+// The running copy of the program: the process behind a main window (class TForm1) whose
+// executable is exe, other than `except`.
+DWORD RunningCopy(const std::wstring& exe, DWORD except = 0) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"TForm1", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"TForm1", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == except) continue;
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (!process) continue;
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        const bool named = QueryFullProcessImageNameW(process, 0, image, &size);
+        CloseHandle(process);
+        if (named && lstrcmpiW(image, exe.c_str()) == 0) return pid;
+    }
+    return 0;
+}
+
+void EndProcess(DWORD pid) {
+    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
+bool ProcessEnds(DWORD pid, DWORD milliseconds) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) return true;  // already gone
+    const bool ended = WaitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, milliseconds);
+    CloseHandle(process);
+    return ended;
+}
+
+constexpr FILETIME kYear2000{0x256D4000, 0x01BF53EB};  // 2000-01-01
+
+FILETIME WriteTime(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// Sets the last-write time of a file (a running executable too); returns what it then reads.
+FILETIME SetWriteTime(const std::wstring& path, FILETIME time) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        SetFileTime(file, nullptr, nullptr, &time);
+        CloseHandle(file);
+    }
+    return WriteTime(path);
+}
+
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setup = PathFromEnvironment(L"SONARO_SETUP_EXE");
+        if (setup.empty()) GTEST_SKIP() << "SONARO_SETUP_EXE is not set: scripts/package.sh builds the installer";
+        ForgetLeftoverHotKeyAtoms();
+        folder = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Sonaro";
+        exe = folder + L"\\sonaro.exe";
+        settings = folder + L"\\sonaro.ini";
+        uninstaller = folder + L"\\uninstall.exe";
+        shortcut = ShellFolder(CSIDL_PROGRAMS) + L"\\Sonaro.lnk";
+        ASSERT_FALSE(Exists(exe)) << "an installation is left from an earlier run";
+    }
+    void TearDown() override {
+        if (setup.empty()) return;
+        // Whatever a failed step left behind.
+        while (const DWORD pid = RunningCopy(exe)) EndProcess(pid);
+        for (const std::wstring& file : {exe, settings, uninstaller, folder + L"\\license.txt", shortcut}) {
+            DeleteFileW(file.c_str());
+        }
+        RemoveDirectoryW(folder.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey);
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+            HKEY run = nullptr;
+            if (RegOpenKeyExW(root, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+                RegDeleteValueW(run, L"Volume");
+                RegCloseKey(run);
+            }
+        }
+        ForgetLeftoverHotKeyAtoms();
+    }
+
+    std::wstring setup, folder, exe, settings, uninstaller, shortcut;
+};
+
+TEST_F(Installer, InstallsForTheUserUpgradesTheRunningCopyAndUninstalls) {
+    const std::wstring quotedExe = RunEntryValue(exe);
+    {
+        SCOPED_TRACE("silent installation");
+        ASSERT_EQ(RunToEnd(setup, L"/S /AUTOSTART=1"), 0u);
+        ASSERT_TRUE(Exists(exe));
+        EXPECT_TRUE(Exists(uninstaller));
+        EXPECT_TRUE(Exists(folder + L"\\license.txt"));
+        EXPECT_TRUE(Exists(shortcut));
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayName"), L"Sonaro");
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"), L"" SONARO_FILE_VERSION_TEXT);
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"Publisher"), L"Sonaro project");
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayIcon"), quotedExe + L",0");
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"QuietUninstallString"),
+                  L"\"" + uninstaller + L"\" /S");
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"InstallLocation"), folder);
+        EXPECT_GT(std::stoul(L"0" + RegistryValue(HKEY_CURRENT_USER, kUninstallKey, L"EstimatedSize")), 0u);
+        // Nothing for the whole machine.
+        for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+            EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, view));
+            EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Sonaro", view));
+            EXPECT_EQ(RegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"Volume", view), L"<missing>");
+        }
+        // Start with Windows as the program enters it, and its tick box to match.
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), quotedExe);
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), "[Options]\r\nStartup=1\r\n");
+    }
+
+    TaskbarObserver taskbar;
+    DWORD oldCopy = 0;
+    HWND oldMain = nullptr;
+    {
+        SCOPED_TRACE("the installed program starts and shows its icon");
+        SonaroProcess sonaro(exe);
+        oldMain = WaitForIcon(sonaro, taskbar, kStart).main;
+        ASSERT_NE(oldMain, nullptr);
+        oldCopy = sonaro.Id();
+        ASSERT_EQ(RunningCopy(exe), oldCopy);
+
+        SCOPED_TRACE("installing again while it runs");
+        const std::string settingsBytes = "; my own notes\r\n[Options]\r\nStartup=1\r\nLang=0\r\n\r\n[Extras]\r\nX = 1\r\n";
+        WriteWholeFile(settings, settingsBytes);
+        // The installer gives the executable the build's date: an old date shows the replacement.
+        const FILETIME old = SetWriteTime(exe, kYear2000);
+        ASSERT_EQ(CompareFileTime(&old, &kYear2000), 0);
+        ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+        const FILETIME now = WriteTime(exe);
+        EXPECT_NE(CompareFileTime(&kYear2000, &now), 0) << "the executable was replaced";
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u) << "closed by its close request, not killed";
+        EXPECT_TRUE(taskbar.WaitFor(oldMain, NIM_DELETE, kStart)) << "its icon went with it";
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), settingsBytes) << "the settings file is kept byte for byte";
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), quotedExe);
+    }
+    DWORD newCopy = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (newCopy = RunningCopy(exe, oldCopy)) != 0; }, kStart))
+        << "the new version was started";
+    HWND newMain = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (size_t i = 0; i < taskbar.Notifications.size(); ++i) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(taskbar.Notifications[i].window, &owner);
+                if (owner == newCopy && taskbar.Notifications[i].operation == NIM_ADD) {
+                    newMain = taskbar.Notifications[i].window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kStart))
+        << "the new copy shows its icon";
+
+    {
+        SCOPED_TRACE("silent uninstallation");
+        // The program, when it may, enters itself under the machine-wide key: that goes too.
+        HKEY run = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &run), ERROR_SUCCESS);
+        RegSetValueExW(run, L"Volume", 0, REG_SZ, reinterpret_cast<const BYTE*>(exe.c_str()),
+                       static_cast<DWORD>((exe.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(run);
+        const std::wstring settingsBefore = ReadWholeFile(settings);
+
+        // The uninstaller copies itself away and runs from there: watch for what it removes.
+        ASSERT_EQ(RunToEnd(uninstaller, L"/S"), 0u);
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(uninstaller) && !KeyExists(HKEY_CURRENT_USER, kUninstallKey); },
+                              60000));
+        EXPECT_TRUE(ProcessEnds(newCopy, kStart)) << "the running copy was closed";
+        EXPECT_TRUE(taskbar.WaitFor(newMain, NIM_DELETE, kStart));
+        EXPECT_FALSE(Exists(exe));
+        EXPECT_FALSE(Exists(folder + L"\\license.txt"));
+        EXPECT_FALSE(Exists(shortcut));
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), L"<missing>");
+        EXPECT_EQ(RegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"Volume"), L"<missing>");
+        EXPECT_EQ(ReadWholeFile(settings), settingsBefore) << "a silent uninstallation keeps the settings";
+    }
+}
+
+}  // namespace
+}  // namespace sonaro::testing
