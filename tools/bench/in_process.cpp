@@ -1,8 +1,9 @@
 // Sonaro timed from the inside: a benchmark driver for scripts/bench.sh, not a test and not
-// part of the product. It builds the program as its entry does (COM apartment, the hidden
-// application window, Form1 with its start-up, Form2) from the program's own code, and takes
-// the times at the seams through which the program reaches the system (each seam wrapped to
-// note the time around the real call), so nothing in the program changes.
+// part of the product. It builds the program as its entry does (library search restricted,
+// COM apartment, the hidden application window, Form1 with its start-up, Form2) from the
+// program's own code, and takes the times at the seams through which the program reaches the
+// system (each seam wrapped to note the time around the real call), so nothing in the
+// program changes.
 //
 //   bench_in_process hotkey COMMANDS [WARMUP]
 //       The time from a posted WM_HOTKEY to the volume written and the tray icon refreshed.
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/program_entry.h"
 #include "app/single_instance.h"
 #include "sound/master_volume.h"
 #include "sys/seams.h"
@@ -426,6 +428,8 @@ int StartupPhases() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // As the program's entry does first.
+    RestrictLibrarySearchToSystemFolder();
     if (argc >= 3 && std::wcscmp(argv[1], L"hotkey") == 0) {
         const int commands = _wtoi(argv[2]);
         const int warmup = argc > 3 ? _wtoi(argv[3]) : 100;

@@ -659,10 +659,11 @@ static int CountedRun(Target* target, const Use* use, int count) {
 
 static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar_t* probeDll, const wchar_t* saveDir,
                   const wchar_t* exe) {
-    /* The menu's warm-up is the longest: Wine's Linux-side heap (X11, fonts) grew over the
-       first thousand or so openings in runs here, in steps too small to show in one batch. */
+    /* Wine's Linux-side heap (X11, fonts, files) grows in single pages now and then over the
+       first few hundred Applies and the first thousand or so menu openings, too seldom to
+       show in one batch: those warm-ups are the longest. */
     const Use kinds[3] = {{"volume", VolumeCommands, 500, volume / 10 > 1000 ? volume / 10 : 1000, 10000},
-                          {"apply", Applies, 50, applies / 10 > 100 ? applies / 10 : 100, 1000},
+                          {"apply", Applies, 50, applies / 5 > 200 ? applies / 5 : 200, 1000},
                           {"menu", MenuOpenings, 50, 2 * menus > 100 ? 2 * menus : 100, 2000}};
     const int counts[3] = {volume, applies, menus};
     Target target;
