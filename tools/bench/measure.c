@@ -357,19 +357,29 @@ static HWND CreatePlayer(void) {
     return CreateWindowExW(0, PLAYER_CLASS, L"Player", WS_POPUP, 0, 0, 1, 1, NULL, NULL, player.hInstance, NULL);
 }
 
+/* Handles what arrives for this thread (the player's commands). Called often: the program
+   sends to a player only while its thread has looked at its messages within the last few
+   seconds (SMTO_ABORTIFHUNG). */
+static void Pump(void) {
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
 /* Returns when the program has handled everything posted to it so far. */
 static BOOL Drain(const Target* target) {
-    const LONG before = PlayerCommands;
-    const DWORD until = GetTickCount() + SYNC_TIMEOUT_MS;
+    LONG before;
+    DWORD start;
+    Pump();
+    before = PlayerCommands;
+    start = GetTickCount();
     if (!PostMessageW(target->main, WM_HOTKEY, target->next, 0)) return FALSE;
     while (PlayerCommands == before) {
-        MSG message;
-        if ((LONG)(until - GetTickCount()) <= 0) {
+        if (GetTickCount() - start >= SYNC_TIMEOUT_MS) {
             fprintf(stderr, "measure: the program did not get through its messages in time\n");
             return FALSE;
         }
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 100, QS_ALLINPUT);
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        Pump();
     }
     return TRUE;
 }
@@ -575,6 +585,7 @@ static int Applies(Target* target, int count) {
             Fail("Apply did not return (an error box?)", L"");
             return 0;
         }
+        Pump();
     }
     return 1;
 }
@@ -594,7 +605,8 @@ static BOOL WaitMenu(const Target* target, BOOL shown, HWND* menu) {
         if (!shown && !*menu && GetGUIThreadInfo(thread, &info) && !(info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)))
             return TRUE;
         if ((LONG)(until - GetTickCount()) <= 0) return FALSE;
-        Sleep(1);
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+        Pump();
     }
 }
 
