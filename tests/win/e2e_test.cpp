@@ -179,13 +179,17 @@ TEST_F(Sonaro, ARightClickOnTheRealTrayIconOpensTheMenuAndItsExitEndsTheProgram)
     ClientToScreen(tray, &icon);
     ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
 
+    // Among the program's own windows: the test process may hold menu windows of its own
+    // from earlier tests, and the first one the system finds need not be the program's.
     HWND menu = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            menu = FindWindowW(L"#32768", nullptr);
-            DWORD owner = 0;
-            if (menu) GetWindowThreadProcessId(menu, &owner);
-            return menu && IsWindowVisible(menu) && owner == sonaro.Id();
+            for (HWND window : sonaro.VisibleWindows()) {
+                wchar_t cls[16] = {};
+                GetClassNameW(window, cls, 16);
+                if (lstrcmpW(cls, L"#32768") == 0) menu = window;
+            }
+            return menu != nullptr;
         },
         kStart))
         << "the program's menu opens on the right button";
