@@ -2,7 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "hotkeys/hotkey_code.h"
+#include "ui/ui_rules.h"
 
 namespace sonaro {
 
@@ -18,6 +23,29 @@ int ScreenDpi() {
         return value > 0 ? value : 96;
     }();
     return dpi;
+}
+
+// Below this a tab's text would touch its edges.
+constexpr int kLeastTabPadding = 2;
+// The vertical paddings tried when looking for the one that keeps the row's height.
+constexpr int kMostVerticalPadding = 24;
+
+RECT TabRect(HWND tab, int index) {
+    RECT rc{};
+    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
+    return rc;
+}
+
+// A tab control whose tabs do not fit in its row shows an up-down control as scroll arrows.
+bool ShowsScrollArrows(HWND tab) {
+    for (HWND child = GetWindow(tab, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        if (GetClassNameW(child, cls, 32) && lstrcmpiW(cls, UPDOWN_CLASSW) == 0 &&
+            (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ContainerLook LookOf(HWND hwnd) { return static_cast<ContainerLook>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -192,12 +220,79 @@ void TPageControl::SetActivePageIndex(int index) const {
     SyncSheets();
 }
 
-void TPageControl::SetPageCaption(int index, std::wstring_view text) const {
+void TPageControl::SetPageCaption(int index, std::wstring_view text) {
     std::wstring copy(text);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = copy.data();
     SendMessageW(Handle, TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    FitTabsInOneRow();
+}
+
+void TPageControl::FitTabsInOneRow() {
+    const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) return;
+    if (ownPadding_ < 0) {
+        // The tab with the widest text is wider than the control's least tab width: it is its
+        // text with the padding on both sides.
+        const HDC dc = GetDC(Handle);
+        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        int widest = 0, widestText = -1;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring caption = PageCaption(i);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+            if (size.cx > widestText) {
+                widest = i;
+                widestText = size.cx;
+            }
+        }
+        if (old) SelectObject(dc, old);
+        ReleaseDC(Handle, dc);
+        const RECT tab = TabRect(Handle, widest);
+        ownPadding_ = std::max(0, static_cast<int>(tab.right - tab.left - widestText) / 2);
+        rowHeight_ = tab.bottom - tab.top;
+        padding_ = ownPadding_;
+    }
+    // Without its padding a tab is its text, or the control's least tab width.
+    std::vector<int> contents;
+    for (int i = 0; i < count; ++i) {
+        const RECT tab = TabRect(Handle, i);
+        contents.push_back(static_cast<int>(tab.right - tab.left) - 2 * padding_);
+    }
+    RECT client;
+    GetClientRect(Handle, &client);
+    // The row keeps the same margin at its end as before the first tab.
+    const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
+    int padding = TabPaddingToFit(contents, rowWidth, ownPadding_, std::min(ownPadding_, kLeastTabPadding));
+    SetPadding(padding);
+    // The control's own rule has the last word.
+    while (padding > kLeastTabPadding && ShowsScrollArrows(Handle)) SetPadding(--padding);
+}
+
+void TPageControl::SetPadding(int horizontal) {
+    if (horizontal == padding_) return;
+    const auto apply = [this](int h, int v) {
+        SendMessageW(Handle, TCM_SETPADDING, 0, MAKELPARAM(h, v));
+        // The control lays its tabs out again when its font is set.
+        SendMessageW(Handle, WM_SETFONT, SendMessageW(Handle, WM_GETFONT, 0, 0), TRUE);
+    };
+    if (verticalPadding_ < 0) {
+        // There is no asking for the vertical padding: the one that gives the row its height.
+        int closest = kMostVerticalPadding + 1;
+        for (int v = 0; v <= kMostVerticalPadding && closest != 0; ++v) {
+            apply(horizontal, v);
+            const RECT tab = TabRect(Handle, 0);
+            const int off = std::abs(static_cast<int>(tab.bottom - tab.top) - rowHeight_);
+            if (off < closest) {
+                closest = off;
+                verticalPadding_ = v;
+            }
+        }
+    }
+    apply(horizontal, verticalPadding_);
+    padding_ = horizontal;
 }
 
 std::wstring TPageControl::PageCaption(int index) const {
