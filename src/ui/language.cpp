@@ -1,5 +1,7 @@
 // Switching every language-bearing text of the main window, the tray menu, the application
 // title and the second-copy message.
+#include <algorithm>
+
 #include "app/application.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
@@ -7,6 +9,26 @@
 namespace sonaro {
 
 namespace {
+
+// The hot key labels are right-aligned against their fields: a caption longer than its label
+// (another language, another face) widens the label to the left, as far as the text needs.
+void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
+    label.SetCaption(text);
+    const HDC dc = GetDC(label.Handle);
+    if (!dc) return;
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label.Handle, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label.Handle, dc);
+    RECT place;
+    GetWindowRect(label.Handle, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(label.Handle), reinterpret_cast<POINT*>(&place), 2);
+    if (size.cx <= place.right - place.left) return;
+    const LONG left = std::max(0L, place.right - size.cx);
+    SetWindowPos(label.Handle, nullptr, left, place.top, place.right - left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
     const HMENU menu = f.PopupMenu1.get();
@@ -27,13 +49,13 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
         f.PageControlOptions.SetPageCaption(2, text);
         f.TabSheet3.SetCaption(text);
         break;
-    case CaptionTarget::LabelVolumeUp: f.LabelVolumeUp.SetCaption(text); break;
-    case CaptionTarget::LabelVolumeDown: f.LabelVolumeDown.SetCaption(text); break;
-    case CaptionTarget::LabelVolumeMute: f.LabelVolumeMute.SetCaption(text); break;
-    case CaptionTarget::LabelReboot: f.LabelReboot.SetCaption(text); break;
-    case CaptionTarget::LabelShutdown: f.LabelShutdown.SetCaption(text); break;
-    case CaptionTarget::LabelWinampNext: f.LabelWinampNext.SetCaption(text); break;
-    case CaptionTarget::LabelWinampPrev: f.LabelWinampPrev.SetCaption(text); break;
+    case CaptionTarget::LabelVolumeUp: SetRightAlignedCaption(f.LabelVolumeUp, text); break;
+    case CaptionTarget::LabelVolumeDown: SetRightAlignedCaption(f.LabelVolumeDown, text); break;
+    case CaptionTarget::LabelVolumeMute: SetRightAlignedCaption(f.LabelVolumeMute, text); break;
+    case CaptionTarget::LabelReboot: SetRightAlignedCaption(f.LabelReboot, text); break;
+    case CaptionTarget::LabelShutdown: SetRightAlignedCaption(f.LabelShutdown, text); break;
+    case CaptionTarget::LabelWinampNext: SetRightAlignedCaption(f.LabelWinampNext, text); break;
+    case CaptionTarget::LabelWinampPrev: SetRightAlignedCaption(f.LabelWinampPrev, text); break;
     case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
     case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
     case CaptionTarget::RadioButtonWinVolContr: f.RadioButtonWinVolContr.SetCaption(text); break;
