@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <iterator>
+#include <span>
 
 #include "hotkeys/hotkey_code.h"
 #include "ui/ui_rules.h"
@@ -27,25 +27,13 @@ int ScreenDpi() {
 
 // Below this a tab's text would touch its edges.
 constexpr int kLeastTabPadding = 2;
-// The vertical paddings tried when looking for the one that keeps the row's height.
-constexpr int kMostVerticalPadding = 24;
+// The common controls' own vertical padding of a tab.
+constexpr int kTabVerticalPadding = 3;
 
 RECT TabRect(HWND tab, int index) {
     RECT rc{};
     SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
     return rc;
-}
-
-// A tab control whose tabs do not fit in its row shows an up-down control as scroll arrows.
-bool ShowsScrollArrows(HWND tab) {
-    for (HWND child = GetWindow(tab, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[32] = {};
-        if (GetClassNameW(child, cls, 32) && lstrcmpiW(cls, UPDOWN_CLASSW) == 0 &&
-            (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 ContainerLook LookOf(HWND hwnd) { return static_cast<ContainerLook>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -128,6 +116,16 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
+
+int TextWidth(HWND control, const wchar_t* text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT extent{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent.right;
+}
 
 int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
@@ -231,68 +229,36 @@ void TPageControl::SetPageCaption(int index, std::wstring_view text) {
 
 void TPageControl::FitTabsInOneRow() {
     const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
-    if (count <= 0) return;
+    int contents[std::size(decltype(Sheets){})] = {};
+    int tabs = 0, widest = 0;
+    RECT tab{};
+    for (; tabs < count && tabs < static_cast<int>(std::size(contents)); ++tabs) {
+        tab = TabRect(Handle, tabs);
+        contents[tabs] = tab.right - tab.left;
+        if (contents[tabs] > contents[widest]) widest = tabs;
+    }
+    if (tabs == 0) return;
     if (ownPadding_ < 0) {
-        // The tab with the widest text is wider than the control's least tab width: it is its
-        // text with the padding on both sides.
-        const HDC dc = GetDC(Handle);
-        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0));
-        const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-        int widest = 0, widestText = -1;
-        for (int i = 0; i < count; ++i) {
-            const std::wstring caption = PageCaption(i);
-            SIZE size{};
-            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-            if (size.cx > widestText) {
-                widest = i;
-                widestText = size.cx;
-            }
-        }
-        if (old) SelectObject(dc, old);
-        ReleaseDC(Handle, dc);
-        const RECT tab = TabRect(Handle, widest);
-        ownPadding_ = std::max(0, static_cast<int>(tab.right - tab.left - widestText) / 2);
+        // The widest tab is wider than the control's least tab width: it is its text with the
+        // padding on both sides.
+        ownPadding_ = padding_ = (contents[widest] - TextWidth(Handle, PageCaption(widest).c_str())) / 2;
         rowHeight_ = tab.bottom - tab.top;
-        padding_ = ownPadding_;
     }
     // Without its padding a tab is its text, or the control's least tab width.
-    std::vector<int> contents;
-    for (int i = 0; i < count; ++i) {
-        const RECT tab = TabRect(Handle, i);
-        contents.push_back(static_cast<int>(tab.right - tab.left) - 2 * padding_);
-    }
+    for (int i = 0; i < tabs; ++i) contents[i] -= 2 * padding_;
     RECT client;
     GetClientRect(Handle, &client);
     // The row keeps the same margin at its end as before the first tab.
     const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
-    int padding = TabPaddingToFit(contents, rowWidth, ownPadding_, std::min(ownPadding_, kLeastTabPadding));
-    SetPadding(padding);
-    // The control's own rule has the last word.
-    while (padding > kLeastTabPadding && ShowsScrollArrows(Handle)) SetPadding(--padding);
-}
-
-void TPageControl::SetPadding(int horizontal) {
-    if (horizontal == padding_) return;
-    const auto apply = [this](int h, int v) {
-        SendMessageW(Handle, TCM_SETPADDING, 0, MAKELPARAM(h, v));
-        // The control lays its tabs out again when its font is set.
-        SendMessageW(Handle, WM_SETFONT, SendMessageW(Handle, WM_GETFONT, 0, 0), TRUE);
-    };
-    if (verticalPadding_ < 0) {
-        // There is no asking for the vertical padding: the one that gives the row its height.
-        int closest = kMostVerticalPadding + 1;
-        for (int v = 0; v <= kMostVerticalPadding && closest != 0; ++v) {
-            apply(horizontal, v);
-            const RECT tab = TabRect(Handle, 0);
-            const int off = std::abs(static_cast<int>(tab.bottom - tab.top) - rowHeight_);
-            if (off < closest) {
-                closest = off;
-                verticalPadding_ = v;
-            }
-        }
-    }
-    apply(horizontal, verticalPadding_);
-    padding_ = horizontal;
+    const int padding = TabPaddingToFit(std::span<const int>(contents, static_cast<size_t>(tabs)), rowWidth,
+                                        ownPadding_, kLeastTabPadding);
+    if (padding == padding_) return;
+    SendMessageW(Handle, TCM_SETPADDING, 0, MAKELPARAM(padding, kTabVerticalPadding));
+    // The row keeps its height whatever the padding.
+    SendMessageW(Handle, TCM_SETITEMSIZE, 0, MAKELPARAM(0, rowHeight_));
+    // The control lays its tabs out again when its font is set.
+    SendMessageW(Handle, WM_SETFONT, SendMessageW(Handle, WM_GETFONT, 0, 0), TRUE);
+    padding_ = padding;
 }
 
 std::wstring TPageControl::PageCaption(int index) const {

@@ -13,6 +13,9 @@ namespace sonaro {
 int Scaled(int designPixels);
 int Unscaled(int pixels);
 
+// The width of a text in the control's font.
+int TextWidth(HWND control, const wchar_t* text);
+
 struct ControlPlace {
     int left, top, width, height;
 };
@@ -84,9 +87,7 @@ private:
     // Read off the control before its padding is first changed.
     int ownPadding_ = -1;
     int rowHeight_ = 0;
-    int padding_ = -1;          // the horizontal padding in use
-    int verticalPadding_ = -1;  // the vertical padding that keeps rowHeight_, once needed
-    void SetPadding(int horizontal);
+    int padding_ = -1;  // the horizontal padding in use
 };
 
 // Container windows (panels, group boxes, tab sheets) of the program's own class: they paint

@@ -1,7 +1,5 @@
 // Switching every language-bearing text of the main window, the tray menu, the application
 // title and the second-copy message.
-#include <algorithm>
-
 #include "app/application.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
@@ -14,20 +12,15 @@ namespace {
 // (another language, another face) widens the label to the left, as far as the text needs.
 void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
     label.SetCaption(text);
-    const HDC dc = GetDC(label.Handle);
-    if (!dc) return;
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label.Handle, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label.Handle, dc);
+    const int width = TextWidth(label.Handle, text);
     RECT place;
     GetWindowRect(label.Handle, &place);
     MapWindowPoints(HWND_DESKTOP, GetParent(label.Handle), reinterpret_cast<POINT*>(&place), 2);
-    if (size.cx <= place.right - place.left) return;
-    const LONG left = std::max(0L, place.right - size.cx);
-    SetWindowPos(label.Handle, nullptr, left, place.top, place.right - left, place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The panel has room to the left of the labels.
+    if (width > place.right - place.left) {
+        SetWindowPos(label.Handle, nullptr, place.right - width, place.top, width, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {

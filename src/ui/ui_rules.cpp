@@ -23,14 +23,14 @@ int CenteredNotNegative(int screenSize, int windowSize) {
 
 int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaultPadding, int minimumPadding) {
     if (contentWidths.empty()) return defaultPadding;
-    long long content = 0;
+    int content = 0;
     for (const int width : contentWidths) content += width;
     // Each tab has its padding on both sides.
-    const long long sides = 2LL * static_cast<long long>(contentWidths.size());
-    const long long room = rowWidth - content;
+    const int sides = 2 * static_cast<int>(contentWidths.size());
+    const int room = rowWidth - content;
     if (room >= sides * defaultPadding) return defaultPadding;
     if (room < sides * minimumPadding) return minimumPadding;
-    return static_cast<int>(room / sides);
+    return room / sides;
 }
 
 }  // namespace sonaro
