@@ -225,35 +225,63 @@ wine_env_pulse_has_sink() {
   pactl list short sinks 2>>"$WINE_ENV_LOG" | grep -qw null
 }
 
-# Fresh prefix, settled: when this returns no Wine process of it is left and its
-# registry is on disk, so callers may `cp -a` it for isolated copies.
-make_prefix() {
-  wine_env_export
-  WINE_ENV_OWN_PREFIX=$WINEPREFIX
-  wine_env_log "creating prefix $WINEPREFIX"
-  # From the scratch folder: an exe named like a Wine tool in the current directory
-  # would shadow the tool.
-  wine_env_step env -C "$WINE_ENV_DIR" timeout 180 "$WINE_ENV_LOADER" wineboot.exe -i || return 1
+# The face the program's windows are designed with, "MS Sans Serif", is not on Linux;
+# Wine would draw it with DejaVu Sans, about 12 % wider, and captions get cut. FreeSans
+# (Debian's fonts-freefont-ttf) has close metrics and Cyrillic.
+WINE_ENV_FONT_SUBSTITUTES_KEY='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+WINE_ENV_DESIGNED_FACE='MS Sans Serif'
+WINE_ENV_DESIGNED_FACE_STANDIN=FreeSans
+
+# Runs one of Wine's own programs in the prefix, from the scratch folder: an exe named
+# like a Wine tool in the current directory would shadow the tool.
+wine_env_tool() {
+  wine_env_step env -C "$WINE_ENV_DIR" timeout 60 "$WINE_ENV_LOADER" "$@"
+}
+
+wine_env_prefix_configured() {
+  grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null &&
+    grep -qF "\"$WINE_ENV_DESIGNED_FACE\"=\"$WINE_ENV_DESIGNED_FACE_STANDIN\"" "$WINEPREFIX/system.reg" 2>/dev/null
+}
+
+# The prefix's settings, then settled: when this returns no Wine process of it is left and
+# its registry is on disk, so callers may `cp -a` it for isolated copies.
+wine_env_configure_prefix() {
   # Without a window manager, hiding a window or removing the last tray icon stalls
   # about 2 s unless Wine manages its windows itself.
-  wine_env_step env -C "$WINE_ENV_DIR" timeout 60 "$WINE_ENV_LOADER" \
-    'C:\windows\system32\reg.exe' add 'HKCU\Software\Wine\X11 Driver' \
+  wine_env_tool 'C:\windows\system32\reg.exe' add 'HKCU\Software\Wine\X11 Driver' \
     /v Managed /t REG_SZ /d N /f || return 1
+  wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_SUBSTITUTES_KEY" \
+    /v "$WINE_ENV_DESIGNED_FACE" /t REG_SZ /d "$WINE_ENV_DESIGNED_FACE_STANDIN" /f || return 1
   wine_env_step timeout 60 "$WINE_ENV_SERVER" -w || return 1
-  grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null || {
-    wine_env_log "Managed=N did not reach user.reg"
+  wine_env_prefix_configured || {
+    wine_env_log "the settings did not reach user.reg and system.reg"
     return 1
   }
 }
 
-# For a prefix that outlives the scratch folder (WINE_ENV_PREFIX): the last step of
-# make_prefix is what marks it as finished.
+# Fresh prefix, configured and settled.
+make_prefix() {
+  wine_env_export
+  WINE_ENV_OWN_PREFIX=$WINEPREFIX
+  wine_env_log "creating prefix $WINEPREFIX"
+  wine_env_step env -C "$WINE_ENV_DIR" timeout 180 "$WINE_ENV_LOADER" wineboot.exe -i || return 1
+  wine_env_configure_prefix
+}
+
+# For a prefix that outlives the scratch folder (WINE_ENV_PREFIX): made once, and given
+# the settings that were added since it was made.
 make_prefix_once() {
   wine_env_export
-  if grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  if wine_env_prefix_configured; then
     WINE_ENV_OWN_PREFIX=$WINEPREFIX
     wine_env_log "reusing prefix $WINEPREFIX"
     return 0
+  fi
+  if grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    WINE_ENV_OWN_PREFIX=$WINEPREFIX
+    wine_env_log "updating the settings of prefix $WINEPREFIX"
+    wine_env_configure_prefix
+    return
   fi
   make_prefix
 }

@@ -2,7 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+
 #include "hotkeys/hotkey_code.h"
+#include "ui/ui_rules.h"
 
 namespace sonaro {
 
@@ -18,6 +23,17 @@ int ScreenDpi() {
         return value > 0 ? value : 96;
     }();
     return dpi;
+}
+
+// Below this a tab's text would touch its edges.
+constexpr int kLeastTabPadding = 2;
+// The common controls' own vertical padding of a tab.
+constexpr int kTabVerticalPadding = 3;
+
+RECT TabRect(HWND tab, int index) {
+    RECT rc{};
+    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
+    return rc;
 }
 
 ContainerLook LookOf(HWND hwnd) { return static_cast<ContainerLook>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -100,6 +116,16 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
+
+int TextWidth(HWND control, const wchar_t* text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT extent{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent.right;
+}
 
 int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
@@ -192,12 +218,47 @@ void TPageControl::SetActivePageIndex(int index) const {
     SyncSheets();
 }
 
-void TPageControl::SetPageCaption(int index, std::wstring_view text) const {
+void TPageControl::SetPageCaption(int index, std::wstring_view text) {
     std::wstring copy(text);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = copy.data();
     SendMessageW(Handle, TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    FitTabsInOneRow();
+}
+
+void TPageControl::FitTabsInOneRow() {
+    const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
+    int contents[std::size(decltype(Sheets){})] = {};
+    int tabs = 0, widest = 0;
+    RECT tab{};
+    for (; tabs < count && tabs < static_cast<int>(std::size(contents)); ++tabs) {
+        tab = TabRect(Handle, tabs);
+        contents[tabs] = tab.right - tab.left;
+        if (contents[tabs] > contents[widest]) widest = tabs;
+    }
+    if (tabs == 0) return;
+    if (ownPadding_ < 0) {
+        // The widest tab is wider than the control's least tab width: it is its text with the
+        // padding on both sides.
+        ownPadding_ = padding_ = (contents[widest] - TextWidth(Handle, PageCaption(widest).c_str())) / 2;
+        rowHeight_ = tab.bottom - tab.top;
+    }
+    // Without its padding a tab is its text, or the control's least tab width.
+    for (int i = 0; i < tabs; ++i) contents[i] -= 2 * padding_;
+    RECT client;
+    GetClientRect(Handle, &client);
+    // The row keeps the same margin at its end as before the first tab.
+    const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
+    const int padding = TabPaddingToFit(std::span<const int>(contents, static_cast<size_t>(tabs)), rowWidth,
+                                        ownPadding_, kLeastTabPadding);
+    if (padding == padding_) return;
+    SendMessageW(Handle, TCM_SETPADDING, 0, MAKELPARAM(padding, kTabVerticalPadding));
+    // The row keeps its height whatever the padding.
+    SendMessageW(Handle, TCM_SETITEMSIZE, 0, MAKELPARAM(0, rowHeight_));
+    // The control lays its tabs out again when its font is set.
+    SendMessageW(Handle, WM_SETFONT, SendMessageW(Handle, WM_GETFONT, 0, 0), TRUE);
+    padding_ = padding;
 }
 
 std::wstring TPageControl::PageCaption(int index) const {

@@ -13,6 +13,9 @@ namespace sonaro {
 int Scaled(int designPixels);
 int Unscaled(int pixels);
 
+// The width of a text in the control's font.
+int TextWidth(HWND control, const wchar_t* text);
+
 struct ControlPlace {
     int left, top, width, height;
 };
@@ -71,10 +74,20 @@ public:
     HWND Sheets[4] = {};
     int ActivePageIndex() const;
     void SetActivePageIndex(int index) const;
-    void SetPageCaption(int index, std::wstring_view text) const;
+    void SetPageCaption(int index, std::wstring_view text);
     std::wstring PageCaption(int index) const;
     // Shows the selected sheet and hides the others.
     void SyncSheets() const;
+    // Keeps all tabs in one row, without scroll arrows: with the control's own padding when
+    // they fit with it, else with a padding narrowed only as much as their texts need. The
+    // height of the row stays. Called whenever a tab's text changes.
+    void FitTabsInOneRow();
+
+private:
+    // Read off the control before its padding is first changed.
+    int ownPadding_ = -1;
+    int rowHeight_ = 0;
+    int padding_ = -1;  // the horizontal padding in use
 };
 
 // Container windows (panels, group boxes, tab sheets) of the program's own class: they paint

@@ -8,6 +8,21 @@ namespace sonaro {
 
 namespace {
 
+// The hot key labels are right-aligned against their fields: a caption longer than its label
+// (another language, another face) widens the label to the left, as far as the text needs.
+void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
+    label.SetCaption(text);
+    const int width = TextWidth(label.Handle, text);
+    RECT place;
+    GetWindowRect(label.Handle, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(label.Handle), reinterpret_cast<POINT*>(&place), 2);
+    // The panel has room to the left of the labels.
+    if (width > place.right - place.left) {
+        SetWindowPos(label.Handle, nullptr, place.right - width, place.top, width, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
     const HMENU menu = f.PopupMenu1.get();
     switch (target) {
@@ -27,13 +42,13 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
         f.PageControlOptions.SetPageCaption(2, text);
         f.TabSheet3.SetCaption(text);
         break;
-    case CaptionTarget::LabelVolumeUp: f.LabelVolumeUp.SetCaption(text); break;
-    case CaptionTarget::LabelVolumeDown: f.LabelVolumeDown.SetCaption(text); break;
-    case CaptionTarget::LabelVolumeMute: f.LabelVolumeMute.SetCaption(text); break;
-    case CaptionTarget::LabelReboot: f.LabelReboot.SetCaption(text); break;
-    case CaptionTarget::LabelShutdown: f.LabelShutdown.SetCaption(text); break;
-    case CaptionTarget::LabelWinampNext: f.LabelWinampNext.SetCaption(text); break;
-    case CaptionTarget::LabelWinampPrev: f.LabelWinampPrev.SetCaption(text); break;
+    case CaptionTarget::LabelVolumeUp: SetRightAlignedCaption(f.LabelVolumeUp, text); break;
+    case CaptionTarget::LabelVolumeDown: SetRightAlignedCaption(f.LabelVolumeDown, text); break;
+    case CaptionTarget::LabelVolumeMute: SetRightAlignedCaption(f.LabelVolumeMute, text); break;
+    case CaptionTarget::LabelReboot: SetRightAlignedCaption(f.LabelReboot, text); break;
+    case CaptionTarget::LabelShutdown: SetRightAlignedCaption(f.LabelShutdown, text); break;
+    case CaptionTarget::LabelWinampNext: SetRightAlignedCaption(f.LabelWinampNext, text); break;
+    case CaptionTarget::LabelWinampPrev: SetRightAlignedCaption(f.LabelWinampPrev, text); break;
     case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
     case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
     case CaptionTarget::RadioButtonWinVolContr: f.RadioButtonWinVolContr.SetCaption(text); break;

@@ -116,6 +116,7 @@ void TForm1::CreateControls() {
         SendMessageW(PageControlOptions.Handle, TCM_INSERTITEMW, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(&item));
     }
+    PageControlOptions.FitTabsInOneRow();
     RECT display;
     GetClientRect(PageControlOptions.Handle, &display);
     SendMessageW(PageControlOptions.Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));

@@ -21,4 +21,16 @@ int CenteredNotNegative(int screenSize, int windowSize) {
     return origin < 0 ? 0 : origin;
 }
 
+int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaultPadding, int minimumPadding) {
+    if (contentWidths.empty()) return defaultPadding;
+    int content = 0;
+    for (const int width : contentWidths) content += width;
+    // Each tab has its padding on both sides.
+    const int sides = 2 * static_cast<int>(contentWidths.size());
+    const int room = rowWidth - content;
+    if (room >= sides * defaultPadding) return defaultPadding;
+    if (room < sides * minimumPadding) return minimumPadding;
+    return room / sides;
+}
+
 }  // namespace sonaro

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace sonaro {
 namespace {
 
@@ -20,6 +23,27 @@ TEST(CentredPlace, HalvesOfAnOddDifferenceGoToTheEvenNeighbour) {
         EXPECT_EQ(CenteredHalfEven(c.screen, c.window), c.halfEven) << c.screen << " " << c.window;
         EXPECT_EQ(CenteredNotNegative(c.screen, c.window), c.integerDivision) << c.screen << " " << c.window;
     }
+}
+
+TEST(TabPadding, ShrinksOnlyAsMuchAsTheRowNeeds) {
+    const struct {
+        const char* what;
+        std::vector<int> contents;
+        int row, padding;
+    } cases[] = {
+        {"fits with the default", {80, 70, 40}, 300, 6},
+        {"fits exactly with the default", {80, 70, 40, 62}, 300, 6},      // 252 + 8 * 6 = 300
+        {"one pixel too wide", {80, 70, 40, 63}, 300, 5},                 // 253 + 8 * 5 = 293
+        {"the largest padding that fits", {90, 80, 45, 75}, 307, 2},     // 290 + 8 * 2 = 306
+        {"exactly at a smaller padding", {80, 70, 40, 70}, 284, 3},       // 260 + 8 * 3 = 284
+        {"below the minimum stays at the minimum", {150, 150}, 290, 1},
+        {"no tabs", {}, 10, 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TabPaddingToFit(c.contents, c.row, 6, 1), c.padding) << c.what;
+    }
+    // A default below the minimum is kept when the row fits with it.
+    EXPECT_EQ(TabPaddingToFit(std::vector<int>{10}, 100, 0, 1), 0);
 }
 
 }  // namespace

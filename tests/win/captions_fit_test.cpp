@@ -1,0 +1,415 @@
+// Every caption of the options window and the About window shows whole, in both languages:
+// each text is measured with the font its control really uses and compared with the room the
+// control gives it. The controls are found by walking the windows, so captions added later
+// are covered too. ctest runs these tests once more in a copy of the prefix at 200 %
+// (SONARO_EXPECTED_DPI=192); screenshots of the options window land in the artifacts.
+#include "test_support.h"  // windows.h first
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/shellUnit2.h"
+
+namespace sonaro::testing {
+namespace {
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), n + 1))));
+    return text;
+}
+
+int DpiOf(HWND hwnd) {
+    const HDC dc = GetDC(hwnd);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(hwnd, dc);
+    return dpi;
+}
+
+// Design pixels (at 96 dpi) on the window's screen.
+int AtDpi(int designPixels, int dpi) { return MulDiv(designPixels, dpi, 96); }
+
+// What did not fit, one line per caption.
+class Misfits {
+public:
+    explicit Misfits(std::string where) : where_(std::move(where)) {}
+
+    // A text of needW x needH pixels (oneLine wide on one line) in a room of roomW x roomH. The
+    // internal leading of a line (room for accents above capitals) may be cut.
+    void Check(HWND control, const char* kind, const std::wstring& text, const RECT& need, int oneLine, int leading,
+               int roomW, int roomH) {
+        const int needW = need.right - need.left, needH = need.bottom - need.top;
+        ++checked_;
+        if (needW <= roomW && needH <= roomH + leading) return;
+        Add(control, kind, text,
+            "needs " + std::to_string(needW) + "x" + std::to_string(needH) + " px (" + std::to_string(oneLine) +
+                " px on one line), has " + std::to_string(roomW) + "x" + std::to_string(roomH));
+    }
+    void Add(HWND control, const char* kind, const std::wstring& text, const std::string& why) {
+        lines_ += "  " + where_ + ": " + kind + " \"" + Narrow(text) + "\" (" + Narrow(ClassOf(control)) + ") " + why +
+                  "\n";
+    }
+    int Checked() const { return checked_; }
+    const std::string& Lines() const { return lines_; }
+
+private:
+    std::string where_;
+    std::string lines_;
+    int checked_ = 0;
+};
+
+// Measures texts as a control draws them: on its own DC, with the font it answers WM_GETFONT
+// with (the system font when it has none, as the control would use).
+class TextMeter {
+public:
+    explicit TextMeter(HWND control) : control_(control), dc_(GetDC(control)) {
+        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    }
+    ~TextMeter() {
+        SelectObject(dc_, old_);
+        ReleaseDC(control_, dc_);
+    }
+    TextMeter(const TextMeter&) = delete;
+    TextMeter& operator=(const TextMeter&) = delete;
+
+    // The rectangle DrawText needs for the text within the given width (format: DT_ flags).
+    RECT Needs(const std::wstring& text, UINT format, int width) const {
+        RECT rc{0, 0, width, 0};
+        DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &rc, format | DT_CALCRECT);
+        return rc;
+    }
+    int Width(const std::wstring& text) const {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+    // Check boxes and radio buttons leave half a digit between their box and their text.
+    int BoxGap() const { return Width(L"0") / 2; }
+    int InternalLeading() const {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc_, &tm);
+        return tm.tmInternalLeading;
+    }
+    // Checks the text as drawn with the format within roomW x roomH.
+    void Check(Misfits& misfits, const char* kind, const std::wstring& text, UINT format, int roomW, int roomH) const {
+        misfits.Check(control_, kind, text, Needs(text, format, roomW), Width(text), InternalLeading(), roomW, roomH);
+    }
+
+private:
+    HWND control_;
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The room of a window: its client area, cut by its parent's client area (whatever sticks out
+// of the parent is not shown).
+RECT VisibleClient(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    const HWND parent = GetParent(control);
+    if (!parent) return client;
+    RECT parentClient;
+    GetClientRect(parent, &parentClient);
+    MapWindowPoints(parent, control, reinterpret_cast<POINT*>(&parentClient), 2);
+    RECT visible;
+    if (!IntersectRect(&visible, &client, &parentClient)) SetRectEmpty(&visible);
+    return visible;
+}
+
+void CheckStatic(HWND control, Misfits& misfits) {
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    const LONG_PTR type = style & SS_TYPEMASK;
+    const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+    if (!wraps && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE) return;  // pictures, frames
+    const std::wstring text = TextOf(control);
+    if (text.empty()) return;
+    UINT format = DT_EXPANDTABS | (wraps ? DT_WORDBREAK : DT_SINGLELINE);
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    const RECT room = VisibleClient(control);
+    const TextMeter meter(control);
+    // A single-line label whose text wraps needs a second line it does not have.
+    meter.Check(misfits, "label", text, format, room.right - room.left, room.bottom - room.top);
+}
+
+void CheckButton(HWND control, Misfits& misfits) {
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    const std::wstring text = TextOf(control);
+    if (text.empty()) return;
+    const RECT room = VisibleClient(control);
+    int width = room.right - room.left, height = room.bottom - room.top;
+    const TextMeter meter(control);
+    const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    const char* kind = "button";
+    switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        // Inside the raised edge on both sides.
+        width -= 2 * 2 * GetSystemMetrics(SM_CXEDGE);
+        height -= 2 * 2 * GetSystemMetrics(SM_CYEDGE);
+        break;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: {
+        const LONG_PTR type = style & BS_TYPEMASK;
+        kind = (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) ? "radio button" : "check box";
+        // The box is 13 design pixels.
+        width -= AtDpi(13, DpiOf(control)) + meter.BoxGap();
+        break;
+    }
+    case BS_GROUPBOX:
+        kind = "group box";
+        width -= 2 * AtDpi(8, DpiOf(control));
+        break;
+    default:
+        return;
+    }
+    meter.Check(misfits, kind, text, lines | DT_NOPREFIX, width, height);
+}
+
+// The program's own group frames draw their caption 8 design pixels in from both sides.
+void CheckContainer(HWND control, Misfits& misfits) {
+    if (static_cast<ContainerLook>(GetWindowLongPtrW(control, GWLP_USERDATA)) != ContainerLook::GroupFrame) return;
+    const std::wstring text = TextOf(control);
+    if (text.empty()) return;
+    const RECT room = VisibleClient(control);
+    const TextMeter meter(control);
+    const int width = room.right - room.left - 2 * AtDpi(8, DpiOf(control));
+    meter.Check(misfits, "group box", text, DT_SINGLELINE | DT_NOPREFIX, width, room.bottom - room.top);
+}
+
+void CheckTabs(HWND control, Misfits& misfits) {
+    const int count = static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) return;
+    const TextMeter meter(control);
+    RECT client;
+    GetClientRect(control, &client);
+    std::wstring all;
+    for (int i = 0; i < count; ++i) {
+        wchar_t buffer[128] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = 128;
+        SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        const std::wstring text = item.pszText ? item.pszText : L"";
+        all += (i ? L" | " : L"") + text;
+        RECT tab{};
+        SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
+        const int width = meter.Width(text);
+        misfits.Check(control, "tab", text, RECT{0, 0, width, 0}, width, 0, tab.right - tab.left, 0);
+        if (i == count - 1 && tab.right > client.right) {
+            misfits.Add(control, "tab row", all,
+                        "ends at " + std::to_string(tab.right) + " px, the control is " +
+                            std::to_string(client.right) + " px wide");
+        }
+    }
+    if (SendMessageW(control, TCM_GETROWCOUNT, 0, 0) > 1) misfits.Add(control, "tab row", all, "takes more than one row");
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == UPDOWN_CLASSW && (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) {
+            misfits.Add(control, "tab row", all, "shows scroll arrows");
+        }
+    }
+}
+
+struct Walk {
+    Misfits* misfits;
+};
+
+BOOL CALLBACK CheckOneChild(HWND control, LPARAM walk) {
+    Misfits& misfits = *reinterpret_cast<Walk*>(walk)->misfits;
+    // A control the program keeps hidden shows nothing; hidden pages still count.
+    if (!(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE)) return TRUE;
+    const std::wstring cls = ClassOf(control);
+    if (lstrcmpiW(cls.c_str(), L"Static") == 0) {
+        CheckStatic(control, misfits);
+    } else if (lstrcmpiW(cls.c_str(), L"Button") == 0) {
+        CheckButton(control, misfits);
+    } else if (cls == WC_TABCONTROLW) {
+        CheckTabs(control, misfits);
+    } else if (cls == L"TSonaroPanel") {
+        CheckContainer(control, misfits);
+    }
+    return TRUE;
+}
+
+// EnumChildWindows visits every descendant, pages and panels included.
+void CheckEveryCaption(HWND window, Misfits& misfits) {
+    Walk walk{&misfits};
+    EnumChildWindows(window, CheckOneChild, reinterpret_cast<LPARAM>(&walk));
+}
+
+struct LanguageCase {
+    int itemIndex;  // of the language box
+    const char* name;
+    const wchar_t* file;
+};
+const LanguageCase kLanguages[] = {{0, "Russian", L"ru"}, {1, "English", L"en"}};
+
+class CaptionsFit : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        wchar_t expected[16] = {};
+        dpi_ = DpiOf(form().Handle);
+        if (GetEnvironmentVariableW(L"SONARO_EXPECTED_DPI", expected, 16) > 0) {
+            ASSERT_EQ(dpi_, _wtoi(expected)) << "the prefix does not have the scaling this run is for";
+        }
+    }
+
+    void SwitchTo(const LanguageCase& language) {
+        form().ComboBox1.SetItemIndex(language.itemIndex);
+        form().ComboBox1Change();
+    }
+
+    std::string Where(const LanguageCase& language, const char* window) const {
+        return std::string(window) + ", " + language.name + ", " + std::to_string(dpi_) + " dpi";
+    }
+
+    int dpi_ = 96;
+};
+
+TEST_F(CaptionsFit, EveryCaptionOfTheOptionsWindowShowsWhole) {
+    TForm1& f = form();
+    for (const LanguageCase& language : kLanguages) {
+        SwitchTo(language);
+        Misfits misfits(Where(language, "options window"));
+        CheckEveryCaption(f.Handle, misfits);
+        // The walk reached the pages: the check boxes, radio buttons and labels of all four.
+        EXPECT_GE(misfits.Checked(), 30) << language.name;
+        EXPECT_TRUE(misfits.Lines().empty()) << "captions that do not fit:\n" << misfits.Lines();
+    }
+}
+
+std::vector<int> TabWidths(HWND tabs) {
+    std::vector<int> widths;
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT tab{};
+        SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
+        widths.push_back(tab.right - tab.left);
+    }
+    return widths;
+}
+
+int RowHeight(HWND tabs) {
+    RECT tab{};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+    return tab.bottom - tab.top;
+}
+
+bool ShowsArrows(HWND tabs) {
+    Misfits misfits("");
+    CheckTabs(tabs, misfits);
+    return misfits.Lines().find("scroll arrows") != std::string::npos;
+}
+
+// The tabs keep the control's own look when they fit with it, and are narrowed only when they
+// would not: compared with an untouched tab control of the same size and font.
+TEST_F(CaptionsFit, TabsAreNarrowedOnlyWhenTheirRowWouldNotFit) {
+    TForm1& f = form();
+    const HWND tabs = f.PageControlOptions.Handle;
+    RECT place;
+    GetWindowRect(tabs, &place);
+    const HWND untouched = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                                           place.right - place.left, place.bottom - place.top, f.Handle, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(untouched, nullptr);
+    SendMessageW(untouched, WM_SETFONT, SendMessageW(tabs, WM_GETFONT, 0, 0), FALSE);
+    for (int i = 0; i < 4; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(L"");
+        SendMessageW(untouched, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    // Texts that just fit with the least padding: too wide for the control's own.
+    RECT client;
+    GetClientRect(tabs, &client);
+    std::wstring crowded = L"i";
+    {
+        const TextMeter meter(tabs);
+        while (4 * meter.Width(crowded + L"i") + 8 * 2 + 8 <= client.right) crowded += L"i";
+    }
+    const struct {
+        const char* what;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {"short texts", {L"A", L"Bb", L"Ccc", L"Dddd"}},
+        {"the Russian captions", {L"Горячие клавиши", L"Иконка в трее", L"Разное", L"Дополнительно"}},
+        {"the English captions", {L"Hot Keys", L"Tray Icon", L"Misc", L"More"}},
+        {"crowded texts", {crowded, crowded, crowded, crowded}},
+        {"short texts again", {L"A", L"Bb", L"Ccc", L"Dddd"}},
+    };
+    bool narrowed = false;
+    for (const auto& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            f.PageControlOptions.SetPageCaption(i, c.texts[static_cast<size_t>(i)]);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<wchar_t*>(c.texts[static_cast<size_t>(i)].c_str());
+            SendMessageW(untouched, TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        Misfits misfits(c.what);
+        CheckTabs(tabs, misfits);
+        EXPECT_TRUE(misfits.Lines().empty()) << misfits.Lines();
+        EXPECT_EQ(RowHeight(tabs), RowHeight(untouched)) << c.what;
+        if (ShowsArrows(untouched)) {
+            narrowed = true;
+        } else {
+            EXPECT_EQ(TabWidths(tabs), TabWidths(untouched)) << c.what;
+        }
+    }
+    EXPECT_TRUE(narrowed) << "the crowded texts fit the untouched control: the case shows nothing";
+    DestroyWindow(untouched);
+}
+
+TEST_F(CaptionsFit, EveryCaptionOfTheAboutWindowShowsWhole) {
+    TForm2 about;
+    Form2 = &about;
+    ASSERT_TRUE(about.Create(GetModuleHandleW(nullptr)));
+    for (const LanguageCase& language : kLanguages) {
+        form().ComboBox1.SetItemIndex(language.itemIndex);
+        MenuCommand(idAboutItem1);
+        PumpMessages();
+        Misfits misfits(Where(language, "About window"));
+        CheckEveryCaption(about.Handle, misfits);
+        EXPECT_GE(misfits.Checked(), 4) << language.name;
+        EXPECT_TRUE(misfits.Lines().empty()) << "captions that do not fit:\n" << misfits.Lines();
+    }
+    DestroyWindow(about.Handle);
+    Form2 = nullptr;
+}
+
+TEST_F(CaptionsFit, ScreenshotsOfTheOptionsWindowInBothLanguages) {
+    TForm1& f = form();
+    for (const LanguageCase& language : kLanguages) {
+        SwitchTo(language);
+        f.ShowOptionsWindow();
+        for (int page = 0; page < 4; ++page) {
+            f.PageControlOptions.SetActivePageIndex(page);
+            RedrawWindow(f.Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            PumpMessages(300);
+            const std::wstring name = std::wstring(L"options-") + language.file + L"-" + std::to_wstring(dpi_) +
+                                      L"dpi-page" + std::to_wstring(page + 1) + L".bmp";
+            EXPECT_TRUE(SaveWindowShot(f.Handle, ArtifactPath(name)));
+        }
+        f.HideOptionsWindow();
+    }
+}
+
+}  // namespace
+}  // namespace sonaro::testing
