@@ -450,12 +450,7 @@ std::wstring ScreenShot(const std::wstring& name) {
     DeleteFileW(windowsFile.c_str());
     std::wstring command = L"Z:\\usr\\bin\\import -display " + std::wstring(display) + L" -window root \"" + unixFile +
                            L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return {};
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    if (!RunUnixProgram(command)) return {};
     // A Unix process gives Wine no handle to wait on: wait until the file stops growing.
     LONGLONG last = -1;
     for (int i = 0; i < 300; ++i) {

@@ -200,17 +200,6 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
 
 bool RunXdotool(const std::wstring& arguments) { return RunUnixProgram(L"/usr/bin/xdotool " + arguments); }
 
-bool RunUnixProgram(std::wstring commandLine) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        return false;
-    }
-    if (info.hThread) CloseHandle(info.hThread);
-    if (info.hProcess) CloseHandle(info.hProcess);
-    return true;
-}
 
 namespace {
 TaskbarObserver* CurrentObserver = nullptr;

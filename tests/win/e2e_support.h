@@ -64,9 +64,6 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 // Runs xdotool on the test display with the given arguments, as a user's mouse and keyboard
 // (Wine starts a Linux program given by its Unix path). Does not wait for it.
 bool RunXdotool(const std::wstring& arguments);
-// Starts a Linux program given by its Unix path; the arguments are split the Windows way
-// (double quotes). Does not wait: the handle Wine gives back does not follow the program.
-bool RunUnixProgram(std::wstring commandLine);
 
 // One notification the shell passed on to the taskbar.
 struct ShellNotification {

@@ -229,16 +229,9 @@ public:
     // (The probe cannot serve here: a hot key field would take its modifiers as an edit.)
     template <typename Done>
     ::testing::AssertionResult Type(const std::wstring& keys, Done done) {
-        std::wstring commandLine = L"/usr/bin/xdotool key --delay 30 " + keys;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        // Wine starts a Linux program given by its Unix path; it hands back no handle to wait on.
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        if (!RunUnixProgram(L"/usr/bin/xdotool key --delay 30 " + keys)) {
             return ::testing::AssertionFailure() << "cannot start xdotool, error " << GetLastError();
         }
-        if (pi.hThread) CloseHandle(pi.hThread);
-        if (pi.hProcess) CloseHandle(pi.hProcess);
         const DWORD start = GetTickCount();
         while (!done()) {
             if (GetTickCount() - start > 20000) return ::testing::AssertionFailure() << "the keys had no effect";

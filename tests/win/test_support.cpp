@@ -89,6 +89,17 @@ LRESULT SendNotification(HWND window, const SystemNotification& notification) {
                         notification.message == WM_WTSSESSION_CHANGE ? kSessionId : 0);
 }
 
+bool RunUnixProgram(std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    // For a Linux program Wine fills the process information with whatever its own stack
+    // held: the "handles" there are not this program's and must never be closed (closing one
+    // can close a handle of this process, such as its desktop, and no window can be made).
+    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &info) != FALSE;
+}
+
 void ForgetLeftoverHotKeyAtoms() {
     for (const auto& row : kHotKeyRows) {
         for (int i = 0; i < 1000 && GlobalFindAtomW(row.atomName); ++i) GlobalDeleteAtom(GlobalFindAtomW(row.atomName));

@@ -30,6 +30,10 @@ std::string Narrow(const std::wstring& text);
 // earlier test leaves the hot key rows' names behind, which would mislead the next test.
 void ForgetLeftoverHotKeyAtoms();
 
+// Starts a Linux program given by its Unix path; the arguments are split the Windows way
+// (double quotes). Does not wait: Wine gives back no handle that follows the program.
+bool RunUnixProgram(std::wstring commandLine);
+
 // Replaces one seam member for the life of the object.
 template <typename T>
 class SeamSwap {
