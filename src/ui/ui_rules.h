@@ -22,6 +22,7 @@ inline constexpr uint32_t kMouseRightUp = 0x0205;
 inline constexpr uint32_t kTrayContextMenu = 0x007B;  // WM_CONTEXTMENU: Shift+F10, the menu key
 inline constexpr uint32_t kTraySelect = 0x0400;       // NIN_SELECT
 inline constexpr uint32_t kTrayKeySelect = 0x0401;    // NIN_KEYSELECT: Enter, Space
+inline constexpr uint32_t kTrayPopupOpen = 0x0406;    // NIN_POPUPOPEN: the pointer rests on the icon
 
 struct TrayCallback {
     uint32_t event = 0;
