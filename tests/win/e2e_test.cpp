@@ -211,7 +211,7 @@ HWND OsdWindowOf(const SonaroProcess& sonaro) {
 
 TEST_F(Sonaro, AVolumeHotKeyShowsTheLevelOnScreenUntilAMomentAfterTheLastKey) {
     for (const bool wanted : {true, false}) {
-        install.WriteSettings(std::string("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nShowHint=1\r\nLang=1\r\n") +
+        install.WriteSettings(std::string("[HotKeys]\r\nHotKeyVolumeDown=49192\r\n[Options]\r\nShowHint=1\r\nLang=1\r\n") +
                               (wanted ? "" : "[Extras]\r\nOSD=0\r\n"));
         TaskbarObserver taskbar;
         SonaroProcess sonaro(install.Exe());
@@ -224,10 +224,11 @@ TEST_F(Sonaro, AVolumeHotKeyShowsTheLevelOnScreenUntilAMomentAfterTheLastKey) {
         PumpMessages(100);
         const HWND foreground = GetForegroundWindow();
 
-        const ATOM upId = GlobalFindAtomW(L"HotKeyVolumeUp");
-        ASSERT_NE(upId, 0);
+        // Down: Wine starts its mixer at the top.
+        const ATOM downId = GlobalFindAtomW(L"HotKeyVolumeDown");
+        ASSERT_NE(downId, 0);
         const size_t mark = taskbar.Notifications.size();
-        for (int i = 0; i < 3; ++i) PostMessageW(main, WM_HOTKEY, upId, 0);
+        for (int i = 0; i < 3; ++i) PostMessageW(main, WM_HOTKEY, downId, 0);
         const auto stepped = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
         ASSERT_TRUE(stepped);
         DWORD_PTR answer = 0;
@@ -251,14 +252,28 @@ TEST_F(Sonaro, AVolumeHotKeyShowsTheLevelOnScreenUntilAMomentAfterTheLastKey) {
             GetWindowRect(osd, &place);
             const int dpi = MulDiv(place.right - place.left, 96, 240);
             const OsdLayout layout = LayoutOsd(0, 0, 4000, 4000, dpi, false);
-            const HDC screen = GetDC(nullptr);
+            // One copy of the bar's row at once (reading the screen pixel by pixel outlasts the
+            // hold); Wine puts the panel on the X screen a moment after showing it.
+            const auto blueInBar = [&] {
+                const HDC screen = GetDC(nullptr);
+                const HDC copy = CreateCompatibleDC(screen);
+                const HBITMAP row = CreateCompatibleBitmap(screen, layout.bar.width, 1);
+                const HGDIOBJ old = SelectObject(copy, row);
+                BitBlt(copy, 0, 0, layout.bar.width, 1, screen, place.left + layout.bar.left,
+                       place.top + layout.bar.top + layout.bar.height / 2, SRCCOPY);
+                int n = 0;
+                for (int x = 0; x < layout.bar.width; ++x) {
+                    const COLORREF c = GetPixel(copy, x, 0);
+                    if (GetBValue(c) > GetRValue(c) + 60) ++n;
+                }
+                SelectObject(copy, old);
+                DeleteObject(row);
+                DeleteDC(copy);
+                ReleaseDC(nullptr, screen);
+                return n;
+            };
             int blue = 0;
-            for (int x = 0; x < layout.bar.width; ++x) {
-                const COLORREF c = GetPixel(screen, place.left + layout.bar.left + x,
-                                            place.top + layout.bar.top + layout.bar.height / 2);
-                if (GetBValue(c) > GetRValue(c) + 60) ++blue;
-            }
-            ReleaseDC(nullptr, screen);
+            WaitUntil([&] { return (blue = blueInBar()) > 0; }, 1000);
             EXPECT_NEAR(blue, layout.bar.width * percent / 100, 3) << percent << "%";
             EXPECT_TRUE(SaveWindowShot(osd, ArtifactPath(L"osd-e2e-" + std::to_wstring(dpi) + L"dpi.bmp")));
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(osd); }, 5000)) << "gone after the last key";
