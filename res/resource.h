@@ -6,3 +6,7 @@
 #define IDI_ABOUT_AUTHOR 4
 #define IDI_ABOUT_MAIL 5
 #define IDI_ABOUT_HOME 6
+// The tray's level pictures below sound on (which is the highest).
+#define IDI_LEVEL_ZERO 7
+#define IDI_LEVEL_LOW 8
+#define IDI_LEVEL_MIDDLE 9

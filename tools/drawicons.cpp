@@ -285,15 +285,24 @@ Sdf diagonalPixels(int lo, int hi) {
     };
 }
 
-void drawWaves(Canvas& c) {
+// The waves of a level: 0 none, 1 the inner wave, 2 the inner wave and a faint outer one,
+// 3 both (the picture of sound on).
+void drawWaves(Canvas& c, int level = 3) {
     const int n = c.size();
     Grid g{n / 16.0};
     Vec centre{g(9.4), g(8.1)};
     const double a0 = -38, a1 = 64;
     const double radii[] = {g(3.2), g(5.7)};
+    // The outer wave of the middle level is only a hint of the full picture's.
+    constexpr double kFaint = 0.45;
+    auto strength = [&](int wave) {
+        if (wave == 0) return level >= 1 ? 1.0 : 0.0;
+        return level >= 3 ? 1.0 : level == 2 ? kFaint : 0.0;
+    };
     if (n == 16) {
         // Drawn by hand: at 16 pixels an anti-aliased arc turns into a blur
         // and a sampled one breaks up. '#' is a full pixel, '+' a half one.
+        // The inner wave lies in columns up to 11, the outer from 12 on.
         static const char* const art[] = {
             "................",
             "................",
@@ -312,17 +321,28 @@ void drawWaves(Canvas& c) {
             "............+#..",
             "................",
         };
-        c.fill(pixelArt(art, '#'), kWaveSmall);
-        c.fill(pixelArt(art, '+'), withAlpha(kWaveSmall, 0.5));
+        for (int wave = 0; wave < 2; ++wave) {
+            const double k = strength(wave);
+            if (k == 0) continue;
+            Sdf columns = wave == 0 ? box(0, 0, 12, 16) : box(12, 0, 16, 16);
+            c.fill(intersect(pixelArt(art, '#'), columns), withAlpha(kWaveSmall, k));
+            c.fill(intersect(pixelArt(art, '+'), columns), withAlpha(kWaveSmall, 0.5 * k));
+        }
         return;
     }
-    if (n < 24) {
-        for (double r : radii) c.fill(arc(centre, r, 1.5, a0, a1), kWaveSmall);
-        return;
-    }
-    double w = g(1.5);
-    double edge = n < 32 ? 0.8 : n < 48 ? 1 : 1.4;
-    for (double r : radii) {
+    for (int wave = 0; wave < 2; ++wave) {
+        const double k = strength(wave), r = radii[wave];
+        if (k == 0) continue;
+        if (n < 24) {
+            c.fill(arc(centre, r, 1.5, a0, a1), withAlpha(kWaveSmall, k));
+            continue;
+        }
+        double w = g(1.5);
+        if (k < 1) {
+            c.fill(arc(centre, r, w, a0, a1), withAlpha(kWaveSmall, k));
+            continue;
+        }
+        double edge = n < 32 ? 0.8 : n < 48 ? 1 : 1.4;
         c.fill(arc(centre, r, w, a0, a1), kWaveEdge);
         c.fill(arc(centre, r, w - 2 * edge, a0, a1), kWave);
     }
@@ -355,10 +375,10 @@ void drawProhibition(Canvas& c) {
     c.fill(intersect(capsule(centre - d * r, centre + d * r, g(1.7)), circle(centre, r - edge - g(1.6))), kWhite);
 }
 
-Image soundOn(int n) {
+Image soundOn(int n, int level = 3) {
     Canvas c(n);
     drawSpeaker(c);
-    drawWaves(c);
+    drawWaves(c, level);
     return c.resolve();
 }
 
@@ -784,41 +804,9 @@ std::vector<uint8_t> pngFile(const Image& img) {
     return b.data;
 }
 
-// One icon image in the classic layout every Windows version reads: a
-// BITMAPINFOHEADER with doubled height, bottom-up BGRA rows, then the 1-bit
-// AND mask (set where fully transparent) padded to 32-bit rows.
-std::vector<uint8_t> dibEntry(const Image& img) {
-    const int w = img.width, h = img.height;
-    const int maskStride = (w + 31) / 32 * 4;
-    Bytes b;
-    b.le32(40);
-    b.le32(uint32_t(w));
-    b.le32(uint32_t(2 * h));
-    b.le16(1);   // planes
-    b.le16(32);  // bits per pixel
-    b.le32(0);   // BI_RGB
-    b.le32(uint32_t(w * h * 4 + maskStride * h));
-    b.le32(0), b.le32(0), b.le32(0), b.le32(0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            auto p = img.at(x, y);
-            b.u8(p[2]), b.u8(p[1]), b.u8(p[0]), b.u8(p[3]);
-        }
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        std::vector<uint8_t> row(size_t(maskStride), 0);
-        for (int x = 0; x < w; ++x)
-            if (img.at(x, y)[3] == 0) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-        b.append(row);
-    }
-    return b.data;
-}
-
-// From this size up an entry is stored as a PNG, which Windows reads in
-// icons since Vista: the pictures are most of the executable's size, and
-// they shrink to a fraction. The small sizes stay in the classic layout,
-// which every Windows version and every icon reader understands.
-constexpr int kPngEntryMinSize = 32;
+// Every entry is stored as a PNG, which Windows reads in icons of any size
+// since Vista (and Wine too): the pictures are most of the executable's
+// size, and they shrink to a fraction.
 
 std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
     Bytes b;
@@ -826,7 +814,7 @@ std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
     b.le16(1);  // icon
     b.le16(unsigned(images.size()));
     std::vector<std::vector<uint8_t>> entries;
-    for (const Image& img : images) entries.push_back(img.width >= kPngEntryMinSize ? pngFile(img) : dibEntry(img));
+    for (const Image& img : images) entries.push_back(pngFile(img));
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         b.u8(unsigned(images[i].width & 0xFF));  // 256 is written as 0
@@ -908,12 +896,16 @@ int main(int argc, char** argv) {
     };
     std::vector<Icon> icons;
     Icon on{"sound_on", {}}, off{"sound_off", {}};
+    // The level pictures below sound on's: no waves (0 %), one, one and a faint second.
+    Icon levels[] = {{"level_zero", {}}, {"level_low", {}}, {"level_middle", {}}};
     for (int n : traySizes) {
         on.images.push_back(soundOn(n));
         off.images.push_back(soundOff(n));
+        for (int level = 0; level < 3; ++level) levels[level].images.push_back(soundOn(n, level));
     }
     icons.push_back(std::move(on));
     icons.push_back(std::move(off));
+    for (Icon& level : levels) icons.push_back(std::move(level));
     icons.push_back({"about_info", {aboutInfo()}});
     icons.push_back({"about_author", {aboutAuthor()}});
     icons.push_back({"about_mail", {aboutMail()}});

@@ -14,7 +14,8 @@ namespace {
 constexpr TRadioButton TForm1::*kLaunchers[] = {&TForm1::RadioButtonOptions, &TForm1::RadioButtonSurMix,
                                                &TForm1::RadioButtonKXMixer, &TForm1::RadioButtonWinVolContr};
 constexpr TCheckBox TForm1::*kCheckBoxes[] = {&TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4,
-                                             &TForm1::CheckBoxWheel, &TForm1::CheckBoxAnyPlayer};
+                                             &TForm1::CheckBoxWheel, &TForm1::CheckBoxAnyPlayer,
+                                             &TForm1::CheckBoxOsd, &TForm1::CheckBoxLevelIcon};
 
 int32_t StoredHotKey(TForm1& f, int row) { return f.HotKeyField(row).HotKey(); }
 void LoadHotKey(TForm1& f, int row, int32_t v) { f.HotKeyField(row).SetHotKey(CleanHotKeyCode(v)); }
@@ -103,6 +104,8 @@ constexpr SettingsKey kKeys[] = {
     {kExtrasSection, L"AnyPlayer", StoredCheckBox, LoadCheckBox, 4, nullptr, true, 1},
     ExtraHotKeyRow(7),
     ExtraHotKeyRow(8),
+    {kExtrasSection, L"OSD", StoredCheckBox, LoadCheckBox, 5, nullptr, true, 1},
+    {kExtrasSection, L"LevelIcon", StoredCheckBox, LoadCheckBox, 6, nullptr, true, 1},
 };
 
 }  // namespace

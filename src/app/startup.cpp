@@ -37,6 +37,7 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::FormDestroy() {
+    Osd.Destroy();
     Sound.CloseMasterVolume();
     FileExitItem1Click();
     StopWatchingSessionEvents();

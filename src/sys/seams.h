@@ -19,6 +19,8 @@ struct MixerCalls {
 
 struct TrayCalls {
     decltype(&::Shell_NotifyIconW) NotifyIcon = ::Shell_NotifyIconW;
+    // NIM_SETVERSION, which asks for the keyboard-capable protocol after each add.
+    decltype(&::Shell_NotifyIconW) SetVersion = ::Shell_NotifyIconW;
 };
 
 struct RegistryCalls {
@@ -74,6 +76,18 @@ struct WheelCalls {
     decltype(&::GetCursorPos) GetCursorPos = ::GetCursorPos;
 };
 
+// What the user is doing, as the shell tells it (Vista on): the on-screen display keeps out of
+// full-screen Direct3D programs and presentations.
+inline HRESULT WINAPI UserNotificationStateOfThisSystem(QUERY_USER_NOTIFICATION_STATE* state) {
+    static const auto call = reinterpret_cast<decltype(&::SHQueryUserNotificationState)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHQueryUserNotificationState")));
+    return call ? call(state) : E_NOTIMPL;
+}
+
+struct UserStateCalls {
+    decltype(&UserNotificationStateOfThisSystem) Query = UserNotificationStateOfThisSystem;
+};
+
 struct PowerCalls {
     decltype(&::GetVersionExA) GetVersionEx = ::GetVersionExA;
     decltype(&::GetCurrentProcess) GetCurrentProcess = ::GetCurrentProcess;
@@ -118,6 +132,7 @@ inline FileCalls Files;
 inline HotKeyCalls HotKeys;
 inline PlayerCalls Player;
 inline WheelCalls Wheel;
+inline UserStateCalls UserState;
 inline PowerCalls Power;
 inline ShellCalls Shell;
 inline WindowCalls Windows;

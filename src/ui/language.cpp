@@ -82,6 +82,8 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
     case CaptionTarget::LabelPlayPause: f.LabelPlayPause.SetCaption(text); break;
     case CaptionTarget::LabelNextDevice: f.LabelNextDevice.SetCaption(text); break;
     case CaptionTarget::HotKeyTakenHint: f.HotKeyTakenHint = text; break;
+    case CaptionTarget::CheckBoxOsd: f.CheckBoxOsd.SetCaption(text); break;
+    case CaptionTarget::CheckBoxLevelIcon: f.CheckBoxLevelIcon.SetCaption(text); break;
     }
 }
 

@@ -52,6 +52,8 @@ const std::array<CaptionRow, kCaptionCount> kCaptionTable{{
     {LabelPlayPause, L"Play/pause", L"Пуск/пауза"},
     {LabelNextDevice, L"Next output device", L"След. устройство вывода"},
     {HotKeyTakenHint, L"Used by another program", L"Занято другой программой"},
+    {CheckBoxOsd, L"Show the level on screen", L"Показывать уровень на экране"},
+    {CheckBoxLevelIcon, L"Show the level on the tray icon", L"Уровень громкости на иконке"},
 }};
 
 }  // namespace sonaro

@@ -58,6 +58,8 @@ enum class CaptionTarget : uint8_t {
     LabelPlayPause,
     LabelNextDevice,
     HotKeyTakenHint,
+    CheckBoxOsd,
+    CheckBoxLevelIcon,
 };
 
 // One text of a window in both languages.
@@ -77,7 +79,7 @@ using CaptionRow = TextRow<CaptionTarget>;
 // The designed texts come first, up to InstanceMessage; the rows after them belong to
 // settings the program has beyond the design.
 inline constexpr int kDesignedCaptionCount = 36;
-inline constexpr int kCaptionCount = 43;
+inline constexpr int kCaptionCount = 45;
 
 // In the order the language routines set them.
 extern const std::array<CaptionRow, kCaptionCount> kCaptionTable;

@@ -117,7 +117,7 @@ void TForm1::PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey) {
 void TForm1::NextOutputDeviceCommand() {
     std::wstring name;
     if (!SwitchToNextOutputDevice(name)) return;
-    // Here the on-screen display, once the program has one, names the new device (name).
+    ShowOsd(name);
 }
 
 }  // namespace sonaro

@@ -21,7 +21,12 @@ const wchar_t* Russian(CaptionTarget target) { return kCaptionTable[static_cast<
 void TForm1::CreateMorePage(HFONT font) {
     const DWORD tab = WS_TABSTOP | WS_GROUP;
     PanelMore.Handle = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
-    // The top of the page belongs to the display settings; these start below them.
+    // The display settings at the top of the page, the others below them.
+    CheckBoxOsd.Handle = CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxOsd), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+                                     PanelMore.Handle, {8, 12, 265, 17}, idCheckBoxOsd, font);
+    CheckBoxLevelIcon.Handle =
+        CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxLevelIcon), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+                    PanelMore.Handle, {8, 34, 265, 17}, idCheckBoxLevelIcon, font);
     CheckBoxWheel.Handle =
         CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxWheel), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
                     PanelMore.Handle, {8, 62, 265, 17}, idCheckBoxWheel, font);
@@ -53,7 +58,9 @@ void TForm1::CreateMorePage(HFONT font) {
     LabelNextDevice.Handle =
         CreateChild(L"STATIC", Russian(CaptionTarget::LabelNextDevice), WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
                     PanelMore.Handle, {8, 161, 141, 13}, 0, font);
-    // Both on, as for a settings file without these keys.
+    // All on, as for a settings file without these keys.
+    CheckBoxOsd.SetChecked(true);
+    CheckBoxLevelIcon.SetChecked(true);
     CheckBoxWheel.SetChecked(true);
     CheckBoxAnyPlayer.SetChecked(true);
 }

@@ -48,7 +48,10 @@ void TForm1::OptionsButtonOkClick() {
 }
 
 void TForm1::OptionsButtonCancelClick() {
+    const bool levelIcon = CheckBoxLevelIcon.Checked();
     ReadParams();
+    // The icon was redrawn when the box was clicked: it goes back with the box.
+    if (CheckBoxLevelIcon.Checked() != levelIcon) CheckBoxLevelIconClick();
     HideOptionsWindow();
 }
 

@@ -5,6 +5,7 @@
 #include "../res/resource.h"
 #include "app/application.h"
 #include "sound/endpoint_volume.h"
+#include "ui/dpi.h"
 #include "ui/form_window.h"
 #include "sys/seams.h"
 #include "ui/language_tables.h"
@@ -65,8 +66,7 @@ bool TForm1::CreateWindowOnly(HINSTANCE instance) {
 
     soundOnIcon_.reset(LoadProgramIcon(IDI_SOUND_ON, GetSystemMetrics(SM_CXICON)));
     soundOnSmall_.reset(LoadProgramIcon(IDI_SOUND_ON, GetSystemMetrics(SM_CXSMICON)));
-    soundOffIcon_.reset(LoadProgramIcon(IDI_SOUND_OFF, GetSystemMetrics(SM_CXICON)));
-    soundOffSmall_.reset(LoadProgramIcon(IDI_SOUND_OFF, GetSystemMetrics(SM_CXSMICON)));
+    LoadTrayPictures(TrayPictureSize());
     SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(soundOnIcon_.get()));
     SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(soundOnSmall_.get()));
 
@@ -253,9 +253,29 @@ void TForm1::CreatePopupMenu1() {
 }
 
 void TForm1::MixerControlChange() { Sound.MixerControlChange(); }
-void TForm1::VolumeUpCommand() { sonaro::VolumeUpCommand(Sound, *this); }
-void TForm1::VolumeDownCommand() { sonaro::VolumeDownCommand(Sound, *this); }
-void TForm1::ToggleMuteCommand() { sonaro::ToggleMuteCommand(Sound, *this); }
+// Each command shows the level it leaves, also when it could not move it further.
+void TForm1::VolumeUpCommand() {
+    sonaro::VolumeUpCommand(Sound, *this);
+    ShowOsd();
+}
+void TForm1::VolumeDownCommand() {
+    sonaro::VolumeDownCommand(Sound, *this);
+    ShowOsd();
+}
+void TForm1::ToggleMuteCommand() {
+    sonaro::ToggleMuteCommand(Sound, *this);
+    ShowOsd();
+}
+
+void TForm1::ShowOsd(const std::wstring& deviceName) {
+    if (!CheckBoxOsd.Checked()) return;
+    Osd.Show({BandForLevel(Sound.SoundOn, Sound.CurrentVolume, Sound.MaxVolume), Sound.CurrentVolume, Sound.MaxVolume,
+              deviceName});
+}
+
+void TForm1::CheckBoxOsdClick() {
+    if (!CheckBoxOsd.Checked()) Osd.Hide();
+}
 
 void TForm1::OnCommand(int id, int code, HWND control) {
     if (control == nullptr) {  // menu item
@@ -279,6 +299,12 @@ void TForm1::OnCommand(int id, int code, HWND control) {
         break;
     case idCheckBox1:
         if (code == BN_CLICKED) CheckBox1Click();
+        break;
+    case idCheckBoxOsd:
+        if (code == BN_CLICKED) CheckBoxOsdClick();
+        break;
+    case idCheckBoxLevelIcon:
+        if (code == BN_CLICKED) CheckBoxLevelIconClick();
         break;
     case idComboBox1:
         if (code == CBN_EDITCHANGE) {
@@ -305,8 +331,13 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_TRAYICON:
         if (LOWORD(lParam) == WM_MOUSEMOVE) TrayMouseMove();
-        TrayIconMessage(lParam);
+        TrayCallbackMessage(wParam, lParam);
         return 0;
+    case WM_DPICHANGED:
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+        TrayScalingChanged();
+        break;
     case WM_INPUT:
         WMInput(lParam);
         break;  // the system frees the report in the default handling

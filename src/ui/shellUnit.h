@@ -12,6 +12,8 @@
 #include "sound/sound_commands.h"
 #include "sys/handles.h"
 #include "ui/controls.h"
+#include "ui/osd_window.h"
+#include "ui/ui_rules.h"
 #include "ui/tray_wheel.h"
 
 namespace sonaro {
@@ -53,6 +55,8 @@ enum ControlId : int {
     idCheckBoxAnyPlayer,
     idHotKeyPlayPause,
     idHotKeyNextDevice,
+    idCheckBoxOsd,
+    idCheckBoxLevelIcon,
     // tray menu items
     idN4 = 200,
     idN3,
@@ -114,6 +118,9 @@ public:
     TControl LabelStep, EditStep, UpDownStep;
     TControl LabelPlayPause, LabelNextDevice;
     THotKey HotKeyPlayPause, HotKeyNextDevice;
+    // The level on the screen when the volume changes, and on the tray icon.
+    TCheckBox CheckBoxOsd, CheckBoxLevelIcon;
+    OsdWindow Osd;
     // The tool tip of a hot key label whose combination another program holds.
     std::wstring HotKeyTakenHint;
 
@@ -186,13 +193,31 @@ public:
     void ComboBox1Change();
     void CheckBox1Click();
 
+    // The level pictures (LevelIcon) or the two designed looks, redrawn at once.
+    void CheckBoxLevelIconClick();
+    void CheckBoxOsdClick();
+    // Shows the on-screen display with the present level, if it is wanted (the name of a newly
+    // chosen output device with it).
+    void ShowOsd(const std::wstring& deviceName = {});
+    // The tray pictures at the size the shell now shows them, after a change of scaling.
+    void TrayScalingChanged();
+    // Whether the shell speaks the tray protocol of version 4 with the program.
+    bool TrayVersion4() const { return trayVersion4_; }
+    // The picture the tray icon shows for a look under the present options.
+    HICON TrayPicture(bool soundOnLook) const;
+
     // Tray clicks and menu.
+    // The tray callback as the shell sends it (either protocol version).
+    void TrayCallbackMessage(WPARAM wParam, LPARAM lParam);
     void TrayIconMessage(LPARAM mouseMessage);
+    // What a click on the icon runs: the options window or a mixer, as chosen.
+    void RunClickAction();
     // The mouse wheel over the tray icon.
     void TrayMouseMove();
     void WMInput(LPARAM input);
     void StopWheelListening();
     void PopupTrayMenu();
+    void PopupTrayMenuAt(POINT place);
     void N4Click();
     void N3Click();
     void N6Click();
@@ -227,7 +252,18 @@ private:
     BOOL SendTrayIcon(DWORD operation);
 
     UniqueFont font_;
-    UniqueIcon soundOnIcon_, soundOffIcon_, soundOnSmall_, soundOffSmall_;
+    UniqueIcon soundOnIcon_, soundOnSmall_;
+    // The tray's pictures, one for each band of the level (muted and high are the two designed looks).
+    UniqueIcon trayPictures_[kLevelBandCount];
+    int trayPictureSize_ = 0;
+    void LoadTrayPictures(int size);
+    bool trayVersion4_ = false;     // the shell took version 4 for the icon
+    bool trayTipFlagSent_ = false;  // and was told to keep the standard tip under it
+    void TrayPopupWanted();
+    HICON traySentPicture_ = nullptr;  // the picture the shell was last given
+    TrayEchoFilter trayEcho_;
+    // Asks the shell for version 4 after an add; without it the first protocol stays.
+    void SetTrayVersion();
     UINT taskbarCreatedMessage_ = 0;
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have

@@ -1,6 +1,10 @@
-// The program's one icon in the notification area, its two looks and its tip.
+// The program's one icon in the notification area, its looks and its tip. With the level
+// pictures the icon shows the band of the level (muted, 0 %, low, middle, high); without them the
+// two designed looks, sound on and sound off.
 
+#include "../res/resource.h"
 #include "sys/seams.h"
+#include "ui/dpi.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/tray_tip.h"
@@ -20,6 +24,19 @@ NOTIFYICONDATAW TrayRecord(HWND owner) {
 
 }  // namespace
 
+void TForm1::LoadTrayPictures(int size) {
+    const int ids[kLevelBandCount] = {IDI_SOUND_OFF, IDI_LEVEL_ZERO, IDI_LEVEL_LOW, IDI_LEVEL_MIDDLE, IDI_SOUND_ON};
+    for (int band = 0; band < kLevelBandCount; ++band) trayPictures_[band].reset(LoadProgramIcon(ids[band], size));
+    trayPictureSize_ = size;
+    traySentPicture_ = nullptr;  // the shell's copy is of an older picture
+}
+
+HICON TForm1::TrayPicture(bool soundOnLook) const {
+    const LevelBand band = !CheckBoxLevelIcon.Checked() ? (soundOnLook ? LevelBand::High : LevelBand::Muted)
+                                                        : BandForLevel(soundOnLook, Sound.CurrentVolume, Sound.MaxVolume);
+    return trayPictures_[static_cast<int>(band)].get();
+}
+
 void TForm1::RefreshTrayIcon(DWORD operation, bool soundOnLook) {
     trayIconSoundOnLook_ = soundOnLook;
     Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook, Sound.CurrentVolume,
@@ -33,20 +50,60 @@ void TForm1::RefreshTrayIcon(DWORD operation, bool soundOnLook) {
 
 BOOL TForm1::SendTrayIcon(DWORD operation) {
     NOTIFYICONDATAW record = TrayRecord(Handle);
-    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uFlags = NIF_MESSAGE | NIF_TIP;
     record.uCallbackMessage = WM_TRAYICON;
-    record.hIcon = trayIconSoundOnLook_ ? soundOnSmall_.get() : soundOffSmall_.get();
+    record.hIcon = TrayPicture(trayIconSoundOnLook_);
+    // A step within a band does not send the same picture again (the shell would redraw it).
+    if (operation == NIM_ADD || record.hIcon != traySentPicture_) record.uFlags |= NIF_ICON;
+    // Version 4 hides the standard tip unless asked for it.
+    if (trayVersion4_ && operation == NIM_MODIFY) record.uFlags |= NIF_SHOWTIP;
     CopyTip(record.szTip, 64, Hint);
-    return seams::Tray.NotifyIcon(operation, &record);
+    const BOOL done = seams::Tray.NotifyIcon(operation, &record);
+    if (done) traySentPicture_ = record.hIcon;
+    if (done && (record.uFlags & NIF_SHOWTIP)) trayTipFlagSent_ = true;
+    if (done && operation == NIM_ADD) SetTrayVersion();
+    return done;
+}
+
+void TForm1::SetTrayVersion() {
+    // The version is part of the larger record; the shell keeps it for the icon until it is
+    // removed, so every add asks again. Without it the first protocol stays.
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof record;
+    record.hWnd = Handle;
+    record.uID = kTrayIconId;
+    record.uVersion = NOTIFYICON_VERSION_4;
+    trayVersion4_ = seams::Tray.SetVersion(NIM_SETVERSION, &record) != FALSE;
+    trayTipFlagSent_ = false;
+}
+
+void TForm1::TrayPopupWanted() {
+    // Under version 4 the shell asks for a pop-up of the program's own where its standard tip
+    // is not wanted; the add could not say it is (the version comes after it), so the first
+    // hover before any change of the icon asks for it here.
+    if (trayVersion4_ && !trayTipFlagSent_ && trayIconWanted_) SendTrayIcon(NIM_MODIFY);
 }
 
 void TForm1::AddTrayIcon() { RefreshTrayIcon(NIM_ADD, true); }
 void TForm1::ShowSoundOnIcon() { RefreshTrayIcon(NIM_MODIFY, true); }
 void TForm1::ShowSoundOffIcon() { RefreshTrayIcon(NIM_MODIFY, false); }
 
+void TForm1::CheckBoxLevelIconClick() {
+    if (trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, trayIconSoundOnLook_);
+}
+
+void TForm1::TrayScalingChanged() {
+    const int size = TrayPictureSize();
+    if (size == trayPictureSize_) return;
+    LoadTrayPictures(size);
+    if (trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, trayIconSoundOnLook_);
+}
+
 void TForm1::RemoveTrayIcon() {
     // Removed on purpose (exit, power action): a new taskbar does not bring it back.
     trayIconWanted_ = false;
+    trayVersion4_ = false;
+    traySentPicture_ = nullptr;
     NOTIFYICONDATAW record = TrayRecord(Handle);
     seams::Tray.NotifyIcon(NIM_DELETE, &record);
 }
@@ -54,6 +111,7 @@ void TForm1::RemoveTrayIcon() {
 void TForm1::TaskbarCreated() {
     // The taskbar was created anew (Explorer restarted, or it did not exist yet when the
     // program started): add the icon again in its current look, with the tip it had.
+    trayVersion4_ = false;
     if (trayIconWanted_) SendTrayIcon(NIM_ADD);
 }
 

@@ -17,15 +17,43 @@ void EndProgramThenPower(TForm1& form, void (TForm1::*powerAction)()) {
 
 }  // namespace
 
+void TForm1::TrayCallbackMessage(WPARAM wParam, LPARAM lParam) {
+    const TrayCallback callback = DecodeTrayCallback(trayVersion4_, wParam, static_cast<uint64_t>(lParam));
+    const uint32_t now = GetTickCount();
+    switch (callback.event) {
+    case kTraySelect:
+    case kTrayKeySelect:
+    case kTrayContextMenu:
+        if (!trayVersion4_) break;  // values the first protocol never sends
+        switch (trayEcho_.Decide(callback.event, now)) {
+        case TrayClick::RunAction: RunClickAction(); break;
+        case TrayClick::OpenMenu: PopupTrayMenuAt({callback.x, callback.y}); break;
+        case TrayClick::Nothing: break;
+        }
+        return;
+    case kTrayPopupOpen:
+        TrayPopupWanted();
+        return;
+    default:
+        break;
+    }
+    trayEcho_.NoteMouse(callback.event, now);
+    TrayIconMessage(static_cast<LPARAM>(callback.event));
+}
+
+void TForm1::RunClickAction() {
+    // The four buttons exclude each other, so exactly one of these runs.
+    if (RadioButtonOptions.Checked()) RestoreItemClick();
+    if (RadioButtonSurMix.Checked()) RunSurroundMixer();
+    if (RadioButtonWinVolContr.Checked()) RunWindowsMixerApplet();
+    if (RadioButtonKXMixer.Checked()) RunKXMixer();
+}
+
 void TForm1::TrayIconMessage(LPARAM mouseMessage) {
     // Mode and action are read afresh at every message: an unapplied change already counts.
     switch (DecideTrayClick(RadioGroup1.ItemIndex(), static_cast<uint32_t>(mouseMessage))) {
     case TrayClick::RunAction:
-        // The four buttons exclude each other, so exactly one of these runs.
-        if (RadioButtonOptions.Checked()) RestoreItemClick();
-        if (RadioButtonSurMix.Checked()) RunSurroundMixer();
-        if (RadioButtonWinVolContr.Checked()) RunWindowsMixerApplet();
-        if (RadioButtonKXMixer.Checked()) RunKXMixer();
+        RunClickAction();
         break;
     case TrayClick::OpenMenu:
         PopupTrayMenu();
@@ -38,6 +66,11 @@ void TForm1::TrayIconMessage(LPARAM mouseMessage) {
 void TForm1::PopupTrayMenu() {
     POINT cursor{};
     GetCursorPos(&cursor);
+    PopupTrayMenuAt(cursor);
+}
+
+void TForm1::PopupTrayMenuAt(POINT place) {
+    const POINT cursor = place;
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(Handle);
     // The chosen item arrives as WM_COMMAND once the menu has closed.

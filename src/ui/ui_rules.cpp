@@ -10,6 +10,48 @@ TrayClick DecideTrayClick(int clickModeIndex, uint32_t mouseMessage) {
     return mouseMessage == actionMessage ? TrayClick::RunAction : TrayClick::Nothing;
 }
 
+TrayCallback DecodeTrayCallback(bool version4, uint64_t wParam, uint64_t lParam) {
+    if (!version4) return {static_cast<uint32_t>(lParam), 0, 0};
+    // Screen points are signed 16-bit values (monitors left of or above the primary one).
+    return {static_cast<uint32_t>(lParam & 0xFFFF), static_cast<int16_t>(wParam & 0xFFFF),
+            static_cast<int16_t>((wParam >> 16) & 0xFFFF)};
+}
+
+void TrayEchoFilter::NoteMouse(uint32_t mouseMessage, uint32_t nowMs) {
+    if (mouseMessage == kMouseLeftUp) {
+        leftUpSeen_ = true;
+        leftUpAt_ = nowMs;
+    } else if (mouseMessage == kMouseRightUp) {
+        rightUpSeen_ = true;
+        rightUpAt_ = nowMs;
+    }
+}
+
+TrayClick TrayEchoFilter::Decide(uint32_t event, uint32_t nowMs) {
+    switch (event) {
+    case kTraySelect:
+        if (Recent(leftUpSeen_, leftUpAt_, nowMs)) {
+            leftUpSeen_ = false;
+            return TrayClick::Nothing;
+        }
+        return TrayClick::RunAction;
+    case kTrayKeySelect: {
+        const bool repeat = Recent(keySelectSeen_, keySelectAt_, nowMs);
+        keySelectSeen_ = !repeat;
+        keySelectAt_ = nowMs;
+        return repeat ? TrayClick::Nothing : TrayClick::RunAction;
+    }
+    case kTrayContextMenu:
+        if (Recent(rightUpSeen_, rightUpAt_, nowMs)) {
+            rightUpSeen_ = false;
+            return TrayClick::Nothing;
+        }
+        return TrayClick::OpenMenu;
+    default:
+        return TrayClick::Nothing;
+    }
+}
+
 int CenteredHalfEven(int screenSize, int windowSize) {
     const long double half = static_cast<long double>(screenSize - windowSize) / 2;
     if (half >= 0) return static_cast<int>(RoundHalfEven(half));

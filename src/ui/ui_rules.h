@@ -15,6 +15,41 @@ inline constexpr uint32_t kMouseRightDown = 0x0204;
 // Click mode: RadioGroup1's item index, 0 double click, anything else single click.
 TrayClick DecideTrayClick(int clickModeIndex, uint32_t mouseMessage);
 
+// The tray protocol of version 4 (Vista on), which also serves the keyboard: the callback's
+// lParam carries the event in its low word and the icon in its high word, wParam the icon's
+// point on the screen. Before it, lParam is the mouse message itself.
+inline constexpr uint32_t kMouseLeftUp = 0x0202;
+inline constexpr uint32_t kMouseRightUp = 0x0205;
+inline constexpr uint32_t kTrayContextMenu = 0x007B;  // WM_CONTEXTMENU: Shift+F10, the menu key
+inline constexpr uint32_t kTraySelect = 0x0400;       // NIN_SELECT
+inline constexpr uint32_t kTrayKeySelect = 0x0401;    // NIN_KEYSELECT: Enter, Space
+inline constexpr uint32_t kTrayPopupOpen = 0x0406;    // NIN_POPUPOPEN: the pointer rests on the icon
+
+struct TrayCallback {
+    uint32_t event = 0;
+    int x = 0, y = 0;  // the icon's point (version 4 only)
+};
+TrayCallback DecodeTrayCallback(bool version4, uint64_t wParam, uint64_t lParam);
+
+// A select or context menu the shell sends right after the mouse button's release repeats the
+// click the mouse messages already made; within this time of the release it is dropped. Enter
+// gives two key selects, the second dropped the same way.
+inline constexpr uint32_t kTrayEchoMs = 500;
+
+// What the events beyond the mouse messages do: a select runs the click action as the
+// configured click would, a context menu opens the menu. The mouse messages themselves keep
+// going to DecideTrayClick; they are only noted here.
+class TrayEchoFilter {
+public:
+    void NoteMouse(uint32_t mouseMessage, uint32_t nowMs);
+    TrayClick Decide(uint32_t event, uint32_t nowMs);
+
+private:
+    static bool Recent(bool seen, uint32_t at, uint32_t nowMs) { return seen && nowMs - at < kTrayEchoMs; }
+    bool leftUpSeen_ = false, rightUpSeen_ = false, keySelectSeen_ = false;
+    uint32_t leftUpAt_ = 0, rightUpAt_ = 0, keySelectAt_ = 0;
+};
+
 // Left edge (or top) that centres a window on the screen; the halves of an odd difference
 // round to the even neighbour (the options window).
 int CenteredHalfEven(int screenSize, int windowSize);

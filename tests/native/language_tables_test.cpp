@@ -15,7 +15,7 @@ TEST(LanguageTables, EveryTargetOnceInItsOrder) {
         seen.insert(kCaptionTable[i].target);
     }
     // None missing at the end: the last target has the last row.
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::HotKeyTakenHint) + 1);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::CheckBoxLevelIcon) + 1);
     EXPECT_EQ(seen.size(), static_cast<size_t>(kCaptionCount));
     // The designed texts are the first 36, ending with the second-copy message.
     EXPECT_EQ(kDesignedCaptionCount, 36);
@@ -28,6 +28,10 @@ TEST(LanguageTables, ThePageMoreInBothLanguages) {
     EXPECT_STREQ(row(CaptionTarget::TabSheet4).russian, L"Дополнительно");
     EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).english, L"Used by another program");
     EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).russian, L"Занято другой программой");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).english, L"Show the level on screen");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).russian, L"Показывать уровень на экране");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).english, L"Show the level on the tray icon");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).russian, L"Уровень громкости на иконке");
     for (size_t i = kDesignedCaptionCount; i < kCaptionTable.size(); ++i) {
         EXPECT_STRNE(kCaptionTable[i].english, kCaptionTable[i].russian) << "row " << i + 1 << " is not translated";
     }

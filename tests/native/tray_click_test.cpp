@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "ui/ui_rules.h"
 
 namespace sonaro {
@@ -16,6 +19,68 @@ TEST(TrayClickDispatch, OtherMouseMessagesAreIgnoredInBothModes) {
         for (const int mode : {0, 1, -1}) {
             EXPECT_EQ(DecideTrayClick(mode, message), N) << "mode " << mode << ", mouse message " << message;
         }
+    }
+}
+
+}  // namespace
+}  // namespace sonaro
+
+namespace sonaro {
+namespace {
+
+TEST(TrayProtocol, DecodingTheCallbackOfEitherVersion) {
+    // Before version 4, lParam is the mouse message itself, whole.
+    EXPECT_EQ(DecodeTrayCallback(false, 1, 0x0204).event, 0x0204u);
+    EXPECT_EQ(DecodeTrayCallback(false, 1, 0x10204).event, 0x10204u);
+    // Version 4: the event in the low word, the icon in the high word, the point in wParam.
+    const TrayCallback right = DecodeTrayCallback(true, (200u << 16) | 1500u, (1u << 16) | 0x0204u);
+    EXPECT_EQ(right.event, 0x0204u);
+    EXPECT_EQ(right.x, 1500);
+    EXPECT_EQ(right.y, 200);
+    // Points left of or above the primary monitor are negative.
+    const TrayCallback keys = DecodeTrayCallback(true, (0xFFF0u << 16) | 0xFC18u, (1u << 16) | kTrayKeySelect);
+    EXPECT_EQ(keys.event, kTrayKeySelect);
+    EXPECT_EQ(keys.x, -1000);
+    EXPECT_EQ(keys.y, -16);
+    // Bits above the 32 of a 64-bit parameter are not part of it.
+    EXPECT_EQ(DecodeTrayCallback(true, 0xFFFF00000000ull | 10u, 0x1ull << 40 | (1u << 16) | 0x007Bu).event, 0x007Bu);
+}
+
+TEST(TrayProtocol, KeyboardEventsActOnceAndTheShellsEchoOfAClickIsDropped) {
+    const TrayClick N = TrayClick::Nothing, A = TrayClick::RunAction, M = TrayClick::OpenMenu;
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint32_t>> events;  // event (mouse or not), time
+        std::vector<TrayClick> decided;                     // for the events that are not mouse messages
+    } cases[] = {
+        {"Enter or Space alone", {{kTrayKeySelect, 1000}}, {A}},
+        {"Enter's second key select", {{kTrayKeySelect, 1000}, {kTrayKeySelect, 1010}}, {A, N}},
+        {"two presses apart", {{kTrayKeySelect, 1000}, {kTrayKeySelect, 1000 + kTrayEchoMs}}, {A, A}},
+        {"three quick ones", {{kTrayKeySelect, 1}, {kTrayKeySelect, 2}, {kTrayKeySelect, 3}}, {A, N, A}},
+        {"the menu key", {{kTrayContextMenu, 1000}}, {M}},
+        {"a select without a click", {{kTraySelect, 1000}}, {A}},
+        {"a left click's select", {{kMouseLeftUp, 1000}, {kTraySelect, 1001}}, {N}},
+        {"a left click's select, late", {{kMouseLeftUp, 1000}, {kTraySelect, 1000 + kTrayEchoMs}}, {A}},
+        {"a right click's context menu", {{kMouseRightUp, 5000}, {kTrayContextMenu, 5002}}, {N}},
+        {"the menu key after a left click", {{kMouseLeftUp, 5000}, {kTrayContextMenu, 5002}}, {M}},
+        {"a select after a right click", {{kMouseRightUp, 5000}, {kTraySelect, 5002}}, {A}},
+        {"a double click: two echoes", {{kMouseLeftUp, 10}, {kTraySelect, 11}, {kMouseLeftUp, 200}, {kTraySelect, 201}},
+         {N, N}},
+        {"one echo only", {{kMouseLeftUp, 10}, {kTraySelect, 11}, {kTraySelect, 12}}, {N, A}},
+        {"across the tick count's wrap", {{kMouseRightUp, 0xFFFFFFF0u}, {kTrayContextMenu, 0x10}}, {N}},
+        {"other events", {{0x0406, 10}, {0x0407, 20}, {0x0402, 30}}, {N, N, N}},
+    };
+    for (const auto& c : cases) {
+        TrayEchoFilter filter;
+        std::vector<TrayClick> decided;
+        for (const auto& [event, at] : c.events) {
+            if (event == kMouseLeftUp || event == kMouseRightUp) {
+                filter.NoteMouse(event, at);
+            } else {
+                decided.push_back(filter.Decide(event, at));
+            }
+        }
+        EXPECT_EQ(decided, c.decided) << c.what;
     }
 }
 

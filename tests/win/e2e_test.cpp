@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings_values.h"
+#include "ui/osd_rules.h"
 #include "e2e_support.h"
 #include "test_support.h"
 
@@ -199,6 +200,92 @@ TEST_F(Sonaro, ARightClickOnTheRealTrayIconOpensTheMenuAndItsExitEndsTheProgram)
     ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(place.left + 20) + L" " +
                            std::to_wstring(place.bottom - 8) + L" click 1"));
     EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
+// The on-screen display of the real program: a volume hot key shows it over the window in
+// front, which keeps the focus, and it goes by itself; with OSD=0 it never comes.
+HWND OsdWindowOf(const SonaroProcess& sonaro) {
+    for (HWND window : sonaro.VisibleWindows()) {
+        wchar_t name[32] = {};
+        GetClassNameW(window, name, 32);
+        if (lstrcmpW(name, L"SonaroOsd") == 0) return window;
+    }
+    return nullptr;
+}
+
+TEST_F(Sonaro, AVolumeHotKeyShowsTheLevelOnScreenUntilAMomentAfterTheLastKey) {
+    for (const bool wanted : {true, false}) {
+        install.WriteSettings(std::string("[HotKeys]\r\nHotKeyVolumeDown=49192\r\n[Options]\r\nShowHint=1\r\nLang=1\r\n") +
+                              (wanted ? "" : "[Extras]\r\nOSD=0\r\n"));
+        TaskbarObserver taskbar;
+        SonaroProcess sonaro(install.Exe());
+        const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
+        ASSERT_NE(main, nullptr);
+        // A window of this test in front, as the program the user works in.
+        const HWND front = CreateWindowExW(0, L"STATIC", L"front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                                           nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(front);
+        PumpMessages(100);
+        const HWND foreground = GetForegroundWindow();
+
+        // Down: Wine starts its mixer at the top.
+        const ATOM downId = GlobalFindAtomW(L"HotKeyVolumeDown");
+        ASSERT_NE(downId, 0);
+        const size_t mark = taskbar.Notifications.size();
+        for (int i = 0; i < 3; ++i) PostMessageW(main, WM_HOTKEY, downId, 0);
+        const auto stepped = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
+        ASSERT_TRUE(stepped);
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);  // the keys are handled
+        HWND osd = nullptr;
+        if (!wanted) {
+            EXPECT_FALSE(WaitUntil([&] { return (osd = OsdWindowOf(sonaro)) != nullptr; }, 1000)) << "OSD=0";
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return (osd = OsdWindowOf(sonaro)) != nullptr; }, kStart));
+            const LONG_PTR ex = GetWindowLongPtrW(osd, GWL_EXSTYLE);
+            for (const LONG_PTR style : std::initializer_list<LONG_PTR>{WS_EX_LAYERED, WS_EX_TOPMOST, WS_EX_NOACTIVATE, WS_EX_TRANSPARENT}) {
+                EXPECT_EQ(ex & style, style) << std::hex << style;
+            }
+            EXPECT_EQ(GetForegroundWindow(), foreground) << "the window in front keeps the focus";
+            // The level the tip tells is the one the bar shows: its filled part is blue.
+            const auto last = taskbar.Notifications.back();
+            const size_t at = last.tip.rfind(L"Volume: ");
+            ASSERT_NE(at, std::wstring::npos) << Narrow(last.tip);
+            const int percent = std::stoi(last.tip.substr(at + 8));
+            RECT place;
+            GetWindowRect(osd, &place);
+            const int dpi = MulDiv(place.right - place.left, 96, 240);
+            const OsdLayout layout = LayoutOsd(0, 0, 4000, 4000, dpi, false);
+            // One copy of the bar's row at once (reading the screen pixel by pixel outlasts the
+            // hold); Wine puts the panel on the X screen a moment after showing it.
+            const auto blueInBar = [&] {
+                const HDC screen = GetDC(nullptr);
+                const HDC copy = CreateCompatibleDC(screen);
+                const HBITMAP row = CreateCompatibleBitmap(screen, layout.bar.width, 1);
+                const HGDIOBJ old = SelectObject(copy, row);
+                BitBlt(copy, 0, 0, layout.bar.width, 1, screen, place.left + layout.bar.left,
+                       place.top + layout.bar.top + layout.bar.height / 2, SRCCOPY);
+                int n = 0;
+                for (int x = 0; x < layout.bar.width; ++x) {
+                    const COLORREF c = GetPixel(copy, x, 0);
+                    if (GetBValue(c) > GetRValue(c) + 60) ++n;
+                }
+                SelectObject(copy, old);
+                DeleteObject(row);
+                DeleteDC(copy);
+                ReleaseDC(nullptr, screen);
+                return n;
+            };
+            int blue = 0;
+            WaitUntil([&] { return (blue = blueInBar()) > 0; }, 1000);
+            EXPECT_NEAR(blue, layout.bar.width * percent / 100, 3) << percent << "%";
+            EXPECT_TRUE(SaveWindowShot(osd, ArtifactPath(L"osd-e2e-" + std::to_wstring(dpi) + L"dpi.bmp")));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(osd); }, 5000)) << "gone after the last key";
+        }
+        DestroyWindow(front);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+    }
 }
 
 // Runs where the test runner has taken the sound server away (SONARO_WITHOUT_MIXER=1 with

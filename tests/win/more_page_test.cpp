@@ -27,6 +27,8 @@ protected:
         form().CheckBoxAnyPlayer.SetChecked(false);
         form().HotKeyPlayPause.SetHotKey(0xC050);
         form().HotKeyNextDevice.SetHotKey(0xA04E);
+        form().CheckBoxOsd.SetChecked(false);
+        form().CheckBoxLevelIcon.SetChecked(false);
     }
 };
 
@@ -89,8 +91,9 @@ TEST_F(MorePage, TabOrderRunsDownThePage) {
     for (HWND child = GetWindow(f.PanelMore.Handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) order.push_back(child);
     }
-    EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxWheel.Handle, f.EditStep.Handle, f.CheckBoxAnyPlayer.Handle,
-                                        f.HotKeyPlayPause.Handle, f.HotKeyNextDevice.Handle}));
+    EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxOsd.Handle, f.CheckBoxLevelIcon.Handle, f.CheckBoxWheel.Handle,
+                                        f.EditStep.Handle, f.CheckBoxAnyPlayer.Handle, f.HotKeyPlayPause.Handle,
+                                        f.HotKeyNextDevice.Handle}));
 }
 
 TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
@@ -120,6 +123,8 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
     EXPECT_TRUE(form().CheckBoxAnyPlayer.Checked());
     EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0);
     EXPECT_EQ(form().HotKeyNextDevice.HotKey(), 0);
+    EXPECT_TRUE(form().CheckBoxOsd.Checked());
+    EXPECT_TRUE(form().CheckBoxLevelIcon.Checked());
     // No file at all: the same, and none is made.
     ChangeEverything();
     DeleteFileW(settingsPath.c_str());
@@ -136,14 +141,18 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
         int step;
         bool anyPlayer;
         uint16_t playPause;
+        bool osd = true, levelIcon = true;
     } cases[] = {
-        {"Wheel=0\r\nStep=5\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\n", false, 5, false, 0xC050},
-        {"Wheel=2\r\nStep=$A\r\nAnyPlayer=-1\r\nHotKeyPlayPause=$C050\r\n", false, 10, false, 0xC050},
-        {"Wheel=1\r\nStep=0x14\r\nAnyPlayer=1\r\nHotKeyPlayPause=114768\r\n", true, 20, true, 0xC050},  // 65536 + v
-        {"Step=21\r\nHotKeyPlayPause=53072\r\n", true, 1, true, 0xC050},  // bits 8 to 12 dropped
-        {"Step=0\r\nHotKeyPlayPause=abc\r\n", true, 1, true, 0},
-        {"Step=-3\r\n", true, 1, true, 0},
-        {"Step=abc\r\n", true, 1, true, 0},
+        {"Wheel=0\r\nStep=5\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nOSD=0\r\nLevelIcon=0\r\n", false, 5, false,
+         0xC050, false, false},
+        {"Wheel=2\r\nStep=$A\r\nAnyPlayer=-1\r\nHotKeyPlayPause=$C050\r\nOSD=2\r\nLevelIcon=-1\r\n", false, 10,
+         false, 0xC050, false, false},
+        {"Wheel=1\r\nStep=0x14\r\nAnyPlayer=1\r\nHotKeyPlayPause=114768\r\nOSD=$1\r\nLevelIcon=1\r\n", true, 20,
+         true, 0xC050},  // 65536 + v
+        {"Step=21\r\nHotKeyPlayPause=53072\r\nOSD=abc\r\n", true, 1, true, 0xC050},  // bits 8 to 12 dropped
+        {"Step=0\r\nHotKeyPlayPause=abc\r\nLevelIcon=\r\n", true, 1, true, 0},
+        {"Step=-3\r\nOSD=0\r\n", true, 1, true, 0, false, true},
+        {"Step=abc\r\nLevelIcon=0\r\n", true, 1, true, 0, true, false},
     };
     for (const auto& c : cases) {
         ChangeEverything();
@@ -154,6 +163,8 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
         EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), c.step) << c.extras;
         EXPECT_EQ(form().CheckBoxAnyPlayer.Checked(), c.anyPlayer) << c.extras;
         EXPECT_EQ(form().HotKeyPlayPause.HotKey(), c.playPause) << c.extras;
+        EXPECT_EQ(form().CheckBoxOsd.Checked(), c.osd) << c.extras;
+        EXPECT_EQ(form().CheckBoxLevelIcon.Checked(), c.levelIcon) << c.extras;
     }
 }
 
@@ -169,14 +180,19 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
     form().WriteParams();
     EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)),
               designed +
-                  "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n");
+                  "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n"
+                  "OSD=0\r\nLevelIcon=0\r\n");
 
     form().CheckBoxWheel.SetChecked(true);
     form().SetStepPercent(1);
     form().CheckBoxAnyPlayer.SetChecked(true);
     form().HotKeyPlayPause.SetHotKey(0);
     form().HotKeyNextDevice.SetHotKey(0);
+    form().CheckBoxOsd.SetChecked(true);
+    form().CheckBoxLevelIcon.SetChecked(true);
     form().ReadParams();
+    EXPECT_FALSE(form().CheckBoxOsd.Checked());
+    EXPECT_FALSE(form().CheckBoxLevelIcon.Checked());
     EXPECT_FALSE(form().CheckBoxWheel.Checked());
     EXPECT_EQ(form().StepPercent(), 7);
     EXPECT_FALSE(form().CheckBoxAnyPlayer.Checked());

@@ -11,6 +11,8 @@ namespace sonaro::testing {
 std::vector<RecordedBox> MessageBoxRecorder::Boxes;
 std::vector<RecordedTrayCall> TrayRecorder::Calls;
 std::function<BOOL(DWORD)> TrayRecorder::Answer;
+std::vector<UINT> TrayRecorder::VersionRequests;
+bool TrayRecorder::TakesVersion4 = false;
 
 void InitApplication() {
     Application.Initialize(GetModuleHandleW(nullptr));
@@ -73,6 +75,12 @@ BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data) {
     return TrayRecorder::Answer ? TrayRecorder::Answer(operation) : TRUE;
 }
 
+BOOL WINAPI RecordTrayVersion(DWORD operation, PNOTIFYICONDATAW data) {
+    if (operation != NIM_SETVERSION) return FALSE;
+    TrayRecorder::VersionRequests.push_back(data->uVersion);
+    return TrayRecorder::TakesVersion4 && data->uVersion == NOTIFYICON_VERSION_4;
+}
+
 }  // namespace
 
 const std::vector<SystemNotification> kReturnsToSession = {
@@ -113,13 +121,19 @@ MessageBoxRecorder::MessageBoxRecorder() : saved_(seams::Dialogs.MessageBox) {
 
 MessageBoxRecorder::~MessageBoxRecorder() { seams::Dialogs.MessageBox = saved_; }
 
-TrayRecorder::TrayRecorder() : saved_(seams::Tray.NotifyIcon) {
+TrayRecorder::TrayRecorder() : saved_(seams::Tray.NotifyIcon), savedVersion_(seams::Tray.SetVersion) {
     Calls.clear();
     Answer = nullptr;
+    VersionRequests.clear();
+    TakesVersion4 = false;
     seams::Tray.NotifyIcon = RecordTrayCall;
+    seams::Tray.SetVersion = RecordTrayVersion;
 }
 
-TrayRecorder::~TrayRecorder() { seams::Tray.NotifyIcon = saved_; }
+TrayRecorder::~TrayRecorder() {
+    seams::Tray.NotifyIcon = saved_;
+    seams::Tray.SetVersion = savedVersion_;
+}
 
 void MainWindowTest::SetUp() {
     InitApplication();

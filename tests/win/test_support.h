@@ -81,9 +81,14 @@ public:
     ~TrayRecorder();
     static std::vector<RecordedTrayCall> Calls;
     static std::function<BOOL(DWORD)> Answer;  // default: success
+    // The versions asked for with NIM_SETVERSION, and whether the shell takes version 4
+    // (default: no, the first protocol stays).
+    static std::vector<UINT> VersionRequests;
+    static bool TakesVersion4;
 
 private:
     decltype(seams::Tray.NotifyIcon) saved_;
+    decltype(seams::Tray.SetVersion) savedVersion_;
 };
 
 // A power or session notification as the system sends it to the main window.

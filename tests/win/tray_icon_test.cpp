@@ -1,4 +1,6 @@
 // The tray icon as the shell is told about it, through the tray seam.
+#include <map>
+#include <set>
 #include <string>
 
 #include "sys/program_error.h"
@@ -121,6 +123,88 @@ TEST_F(TrayIcon, TheSoundCommandsSwitchThePicture) {
     EXPECT_THROW(f.ToggleMuteCommand(), ProgramError);  // no device: the look changes, then the error
     EXPECT_NE(Last().icon, on);
     EXPECT_TRUE(sound().SoundOn);
+}
+
+// The level pictures: one for each band, sent again only when the level crosses into another.
+TEST_F(TrayIcon, ThePictureFollowsTheBandOfTheLevel) {
+    TForm1& f = form();
+    ASSERT_TRUE(f.CheckBoxLevelIcon.Checked()) << "on by default";
+    sound().CurrentVolume = 0;
+    f.AddTrayIcon();
+    const HICON zero = Last().icon;
+    const struct {
+        uint32_t volume;
+        const char* band;
+    } steps[] = {{655, "low"},     {13100, "low"},     {21626, "low"},   {21627, "middle"}, {30000, "middle"},
+                 {43253, "middle"}, {43254, "high"},   {65535, "high"},  {43253, "middle"}, {21626, "low"},
+                 {0, "zero"}};
+    std::map<std::string, HICON> pictures{{"zero", zero}};
+    std::string previous = "zero";
+    for (const auto& s : steps) {
+        sound().CurrentVolume = s.volume;
+        f.ShowSoundOnIcon();
+        const RecordedTrayCall call = Last();
+        ASSERT_EQ(call.operation, DWORD(NIM_MODIFY));
+        const auto [known, first] = pictures.try_emplace(s.band, call.icon);
+        EXPECT_EQ(call.icon, known->second) << s.volume << ": the same picture for the same band";
+        // Only a step into another band gives the shell the picture again.
+        EXPECT_EQ((call.flags & NIF_ICON) != 0, s.band != previous) << s.volume;
+        previous = s.band;
+    }
+    f.ShowSoundOffIcon();
+    const HICON muted = Last().icon;
+    EXPECT_TRUE(Last().flags & NIF_ICON);
+    pictures.emplace("muted", muted);
+    std::set<HICON> distinct;
+    for (const auto& [band, icon] : pictures) distinct.insert(icon);
+    EXPECT_EQ(distinct.size(), 5u) << "five pictures";
+    EXPECT_EQ(f.TrayPicture(false), muted);
+
+    // Without the level pictures, the two designed looks whatever the level.
+    f.CheckBoxLevelIcon.SetChecked(false);
+    for (const uint32_t volume : {0u, 655u, 30000u, 65535u}) {
+        sound().CurrentVolume = volume;
+        f.ShowSoundOnIcon();
+        EXPECT_EQ(Last().icon, pictures["high"]) << volume;
+    }
+    f.ShowSoundOffIcon();
+    EXPECT_EQ(Last().icon, muted);
+}
+
+TEST_F(TrayIcon, TheLevelIconBoxRedrawsAtOnceAndCancelPutsItBack) {
+    TForm1& f = form();
+    sound().CurrentVolume = 1000;  // low
+    f.AddTrayIcon();
+    const HICON low = Last().icon;
+    Click(f.CheckBoxLevelIcon);  // off: the designed sound-on look at once
+    EXPECT_FALSE(f.CheckBoxLevelIcon.Checked());
+    EXPECT_EQ(Last().operation, DWORD(NIM_MODIFY));
+    const HICON designed = Last().icon;
+    EXPECT_NE(designed, low);
+    const size_t calls = TrayRecorder::Calls.size();
+    f.OptionsButtonCancelClick();  // no settings file: back to on
+    EXPECT_TRUE(f.CheckBoxLevelIcon.Checked());
+    ASSERT_EQ(TrayRecorder::Calls.size(), calls + 1);
+    EXPECT_EQ(Last().icon, low);
+}
+
+TEST_F(TrayIcon, UnderVersion4ChangesKeepTheStandardTip) {
+    TrayRecorder::TakesVersion4 = true;
+    TForm1& f = form();
+    f.AddTrayIcon();
+    EXPECT_EQ(TrayRecorder::Calls.size(), 1u) << "the add alone";
+    EXPECT_EQ(Last().flags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    f.ShowSoundOffIcon();
+    EXPECT_TRUE(Last().flags & NIF_SHOWTIP);
+    EXPECT_EQ(Last().size, DWORD(NOTIFYICONDATAW_V1_SIZE)) << "the tip's designed bound stays";
+    // A hover before any change asks for the flag too, once.
+    TrayRecorder::Calls.clear();
+    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), MAKELPARAM(0x0406, 1));  // NIN_POPUPOPEN
+    SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), MAKELPARAM(0x0406, 1));
+    ASSERT_EQ(TrayRecorder::Calls.size(), 2u);
+    EXPECT_EQ(TrayRecorder::Calls[1].operation, DWORD(NIM_MODIFY));
+    EXPECT_TRUE(TrayRecorder::Calls[1].flags & NIF_SHOWTIP);
 }
 
 }  // namespace

@@ -51,13 +51,17 @@ struct MenuVisit {
 // either closes it or picks the item at `choose` (a position) with the arrow keys and Enter.
 class TrayMenuDriver {
 public:
-    static MenuVisit RightClick(TForm1& form, int choose = -1) {
+    static MenuVisit RightClick(TForm1& form, int choose = -1) { return Callback(form, 1, kRightDown, choose); }
+
+    // Any tray callback that may open the menu, with the given parameters.
+    static MenuVisit Callback(TForm1& form, WPARAM wParam, LPARAM lParam, int choose = -1) {
         MenuVisit visit;
         visit_ = &visit;
         choose_ = choose;
         ticks_ = 0;
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
-        SendMessageW(form.Handle, WM_TRAYICON, 1, kRightDown);  // returns once the menu has closed
+        // Returns once a menu has closed; when none opens, the timer gives up after a while.
+        SendMessageW(form.Handle, WM_TRAYICON, wParam, lParam);
         KillTimer(nullptr, timer);
         visit_ = nullptr;
         return visit;
@@ -260,6 +264,84 @@ TEST_F(TrayMenuTest, ClickModeMouseMessageAndActionDecideWhatRuns) {
                 << "mode " << c.mode << ", mouse message " << c.message << ", action " << Narrow(action.runs);
         }
     }
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// The keyboard-capable protocol: the shell sends the event in the low word with the icon in the
+// high word, the icon's point in wParam, and follows mouse clicks with events of its own.
+class TrayVersion4Test : public TrayMenuTest {
+protected:
+    void SetUp() override {
+        TrayMenuTest::SetUp();
+        TrayRecorder::TakesVersion4 = true;
+        form().AddTrayIcon();
+    }
+    static LPARAM Event(UINT event) { return MAKELPARAM(event, 1); }
+    static WPARAM Point(int x, int y) { return MAKEWPARAM(x, y); }
+    // A callback that opens no menu returns at once; one that does returns once it is closed.
+    std::wstring Outcome(WPARAM point, LPARAM event) {
+        form().HideOptionsWindow();
+        PumpMessages(30);
+        Launches.clear();
+        return sonaro::testing::Outcome(form(), TrayMenuDriver::Callback(form(), point, event));
+    }
+};
+
+TEST_F(TrayVersion4Test, TheVersionIsAskedForAfterEachAdd) {
+    EXPECT_EQ(TrayRecorder::VersionRequests, std::vector<UINT>{NOTIFYICON_VERSION_4});
+    EXPECT_TRUE(form().TrayVersion4());
+    SendMessageW(form().Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(TrayRecorder::VersionRequests.size(), 2u);
+    // A shell that refuses it keeps the first protocol: the same messages are then plain values.
+    TrayRecorder::TakesVersion4 = false;
+    SendMessageW(form().Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_FALSE(form().TrayVersion4());
+    form().RadioGroup1.SetItemIndex(1);
+    EXPECT_EQ(Outcome(1, kTrayKeySelect), L"nothing");
+    EXPECT_EQ(Outcome(1, kLeftDown), L"options");
+}
+
+TEST_F(TrayVersion4Test, EnterSpaceAndTheMenuKeyActLikeTheConfiguredClickAndTheRightButton) {
+    for (const int mode : {0, 1}) {
+        form().RadioGroup1.SetItemIndex(mode);
+        PumpMessages(kTrayEchoMs + 50);
+        EXPECT_EQ(Outcome(Point(300, 250), Event(kTrayKeySelect)), L"options") << mode;
+        PumpMessages(kTrayEchoMs + 50);  // a second key select at once would be Enter's repeat
+        EXPECT_EQ(Outcome(Point(300, 250), Event(kTraySelect)), L"options") << mode;
+        form().RadioButtonKXMixer.SetChecked(true);
+        PumpMessages(kTrayEchoMs + 50);
+        EXPECT_EQ(Outcome(Point(300, 250), Event(kTrayKeySelect)), L"kxmixer.exe") << mode;
+        form().RadioButtonOptions.SetChecked(true);
+    }
+    // The menu key opens the menu at the icon, not at the cursor (200, 150).
+    const MenuVisit menu = TrayMenuDriver::Callback(form(), Point(300, 250), Event(WM_CONTEXTMENU));
+    ASSERT_TRUE(menu.opened);
+    EXPECT_EQ(menu.place.left, 300);
+    EXPECT_EQ(menu.place.top, 250);
+    EXPECT_EQ(menu.items, kRussianMenu);
+}
+
+TEST_F(TrayVersion4Test, MouseMessagesDispatchAsBeforeAndTheShellsEchoesDoNothing) {
+    // Single click: the button's press acts, its release and the shell's select after it do not.
+    form().RadioGroup1.SetItemIndex(1);
+    EXPECT_EQ(Outcome(Point(300, 250), Event(kLeftDown)), L"options");
+    EXPECT_EQ(Outcome(Point(300, 250), Event(kLeftUp)), L"nothing");
+    EXPECT_EQ(Outcome(Point(300, 250), Event(kTraySelect)), L"nothing");
+    // Double click: only the double click acts, not the selects after the two releases.
+    form().RadioGroup1.SetItemIndex(0);
+    PumpMessages(kTrayEchoMs + 50);
+    std::wstring seen;
+    for (const LPARAM m : {kLeftDown, kLeftUp, LPARAM(kTraySelect), kLeftDouble, kLeftUp, LPARAM(kTraySelect)}) {
+        seen += Outcome(Point(300, 250), Event(static_cast<UINT>(m))) + L" ";
+    }
+    EXPECT_EQ(seen, L"nothing nothing nothing options nothing nothing ");
+    // The right button opens the menu on its press (at the cursor); the context menu the shell
+    // sends after the release does not open it a second time.
+    const MenuVisit pressed = TrayMenuDriver::Callback(form(), Point(300, 250), Event(kRightDown));
+    ASSERT_TRUE(pressed.opened);
+    EXPECT_EQ(pressed.place.left, 200);
+    EXPECT_EQ(Outcome(Point(300, 250), Event(kRightUp)), L"nothing");
+    EXPECT_EQ(Outcome(Point(300, 250), Event(WM_CONTEXTMENU)), L"nothing");
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// The on-screen display: a small rounded panel near the bottom of the monitor the user works
+// on, with the speaker's picture, the level as a bar and its figure in per cent, and the name
+// of a newly chosen output device. It never takes the focus or the mouse, holds while commands
+// keep coming and fades out after the last one; its timer exists only while it is shown.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ui/osd_rules.h"
+
+namespace sonaro {
+
+struct OsdContent {
+    LevelBand band = LevelBand::High;  // Muted: the muted picture, the level dimmed
+    uint32_t volume = 0, maxVolume = 0;
+    std::wstring deviceName;  // empty: no name line
+};
+
+class OsdWindow {
+public:
+    OsdWindow() = default;
+    ~OsdWindow() { Destroy(); }
+    OsdWindow(const OsdWindow&) = delete;
+    OsdWindow& operator=(const OsdWindow&) = delete;
+
+    // Shows the content, or shows it anew, and starts the hold time again. Nothing happens
+    // while a full-screen Direct3D program or a presentation runs.
+    void Show(const OsdContent& content);
+    // Hides the panel at once and stops its timer.
+    void Hide();
+    void Destroy();
+
+    HWND Handle() const { return handle_; }
+    bool Shown() const { return shown_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool MakeWindow();
+    void Tick();
+    void Present(uint8_t opacity);
+    void ReleasePicture();
+
+    HWND handle_ = nullptr;
+    bool shown_ = false;
+    DWORD shownAt_ = 0;
+    uint8_t opacity_ = 0;
+    // The drawn panel, kept while it is shown (the fade only changes its opacity).
+    HDC memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previousBitmap_ = nullptr;
+    POINT place_{};
+    SIZE size_{};
+};
+
+}  // namespace sonaro
