@@ -7,6 +7,7 @@
 
 #include "common/recording_backend.h"
 #include "sound/master_volume.h"
+#include "ui/osd_rules.h"
 
 namespace sonaro::testing {
 namespace {
@@ -112,9 +113,20 @@ TEST_F(Osd, ScreenshotsForPeople) {
     form().ShowOsd();
     ASSERT_TRUE(Shown());
     const HDC screen = GetDC(nullptr);
-    const std::wstring dpi = std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
+    const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    const std::wstring dpi = std::to_wstring(screenDpi);
     ReleaseDC(nullptr, screen);
     PumpMessages(100);
+    // In a prefix set to another scaling the panel is drawn for it, not stretched from 96 dpi.
+    wchar_t expected[16] = {};
+    if (GetEnvironmentVariableW(L"SONARO_EXPECTED_DPI", expected, 16) > 0) {
+        ASSERT_EQ(screenDpi, _wtoi(expected)) << "the prefix's scaling did not take effect";
+    }
+    RECT shown;
+    GetWindowRect(form().Osd.Handle(), &shown);
+    const OsdLayout design = LayoutOsd(0, 0, 4000, 4000, screenDpi, false);
+    EXPECT_EQ(shown.right - shown.left, design.panel.width) << "at " << screenDpi << " dpi";
+    EXPECT_EQ(shown.bottom - shown.top, design.panel.height) << "at " << screenDpi << " dpi";
     EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-level-" + dpi + L"dpi.bmp")));
     sound().SoundOn = false;
     form().ShowOsd();
