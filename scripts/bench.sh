@@ -15,7 +15,8 @@
 #     median of RUNS starts (10 by default) of fresh copies, timed by tools/bench/measure.c;
 #   - resident memory 2 s after start-up: VmRSS of the Wine process running the program;
 #   - CPU time over 30 s of idling (the three programs idle at the same time): utime + stime
-#     of that process, in clock ticks;
+#     of that process, in clock ticks; Sonaro idles with its on-screen display on, after it
+#     has shown it once and the display has faded out (measure.c osd);
 #   - hot key latency, inside the program: posted WM_HOTKEY to the volume written and the
 #     tray icon refreshed, median and 99th percentile of 1,000 commands
 #     (tools/bench/in_process.cpp, the program's own code with the shell's tray call timed
@@ -246,6 +247,13 @@ measure_under_wine() {
     threads[k]=$(awk '$1 == "Threads:" { print $2 }' "/proc/${pids[k]}/status")
     resident_by_mapping "/proc/${pids[k]}/smaps" >"$work/mappings-$k"
   done
+  # Sonaro idles with its on-screen display on (the default) and after it has been shown.
+  local osd_shown= osd_gone=
+  if [[ -n ${pids[0]:-} ]]; then
+    read -r _ osd_shown osd_gone < <(run_wine "$measure" osd "$(winpath "${exes[0]}")" 2>>"$work/measure.err" | tr -d '\r')
+    [[ ${osd_shown:-0} == 1 && ${osd_gone:-0} == 1 ]] ||
+      warnings+=("the on-screen display did not show and fade out before the idle period")
+  fi
   for k in 0 1 2; do [[ -n ${pids[k]:-} ]] && before[k]=$(cpu_ticks "${pids[k]}"); done
   sleep "$idle_seconds"
   for k in 0 1 2; do

@@ -133,46 +133,26 @@ void OsdWindow::Show(const OsdContent& content) {
     const RECT& work = monitor.rcWork;
     const OsdLayout layout = LayoutOsd(work.left, work.top, work.right, work.bottom, dpi, !content.deviceName.empty());
 
-    ReleasePicture();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = layout.panel.width;
-    info.bmiHeader.biHeight = -layout.panel.height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    memory_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!memory_ || !bitmap_ || !bits) {
-        ReleasePicture();
-        return;
-    }
-    previousBitmap_ = SelectObject(memory_, bitmap_);
+    if (!PrepareCanvas(layout.panel.width, layout.panel.height)) return;
+    PrepareScaling(dpi, layout.picture.width);
     const HDC dc = memory_;
     const bool muted = content.band == LevelBand::Muted;
 
     FillPart(dc, {0, 0, layout.panel.width, layout.panel.height}, layout.panel.width, kPanel);
-    if (const HICON picture = static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(PictureFor(content.band)),
-                                                             IMAGE_ICON, layout.picture.width, layout.picture.height, 0))) {
+    if (const HICON picture = pictures_[static_cast<int>(content.band)].get()) {
         DrawIconEx(dc, layout.picture.left, layout.picture.top, picture, layout.picture.width, layout.picture.height, 0,
                    nullptr, DI_NORMAL);
-        DestroyIcon(picture);
     }
     FillPart(dc, layout.bar, layout.bar.width, kTrack);
     FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume), muted ? kFillMuted : kFill);
     SetBkMode(dc, TRANSPARENT);
-    UniqueFont figureFont(InterfaceFont(dpi, 130, FW_SEMIBOLD));
-    Text(dc, figureFont.get(), muted ? kTextMuted : kText, layout.figure,
+    Text(dc, figureFont_.get(), muted ? kTextMuted : kText, layout.figure,
          DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
     if (!content.deviceName.empty()) {
-        UniqueFont nameFont(InterfaceFont(dpi, 100, FW_NORMAL));
-        Text(dc, nameFont.get(), kNameText, layout.name, content.deviceName, DT_LEFT | DT_END_ELLIPSIS);
+        Text(dc, nameFont_.get(), kNameText, layout.name, content.deviceName, DT_LEFT | DT_END_ELLIPSIS);
     }
     GdiFlush();
-    CutCorners(static_cast<uint32_t*>(bits), layout.panel.width, layout.panel.height, layout.corner);
+    CutCorners(static_cast<uint32_t*>(bits_), layout.panel.width, layout.panel.height, layout.corner);
 
     place_ = {layout.panel.left, layout.panel.top};
     size_ = {layout.panel.width, layout.panel.height};
@@ -184,6 +164,45 @@ void OsdWindow::Show(const OsdContent& content) {
         shown_ = true;
     }
     SetTimer(handle_, kFadeTimer, OsdNextTickAfter(0), nullptr);
+}
+
+bool OsdWindow::PrepareCanvas(int width, int height) {
+    if (memory_ && size_.cx == width && size_.cy == height) return true;
+    ReleasePicture();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC screen = GetDC(nullptr);
+    memory_ = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (!memory_ || !bitmap_ || !bits_) {
+        ReleasePicture();
+        return false;
+    }
+    previousBitmap_ = SelectObject(memory_, bitmap_);
+    size_ = {width, height};
+    return true;
+}
+
+void OsdWindow::PrepareScaling(int dpi, int pictureSize) {
+    if (dpi != drawnDpi_) {
+        figureFont_.reset(InterfaceFont(dpi, 130, FW_SEMIBOLD));
+        nameFont_.reset(InterfaceFont(dpi, 100, FW_NORMAL));
+        drawnDpi_ = dpi;
+    }
+    if (pictureSize != pictureSize_) {
+        for (int band = 0; band < kLevelBandCount; ++band) {
+            pictures_[band].reset(static_cast<HICON>(
+                LoadImageW(Application.Instance(), MAKEINTRESOURCEW(PictureFor(static_cast<LevelBand>(band))),
+                           IMAGE_ICON, pictureSize, pictureSize, 0)));
+        }
+        pictureSize_ = pictureSize;
+    }
 }
 
 void OsdWindow::Present(uint8_t opacity) {
@@ -220,6 +239,8 @@ void OsdWindow::ReleasePicture() {
     memory_ = nullptr;
     bitmap_ = nullptr;
     previousBitmap_ = nullptr;
+    bits_ = nullptr;
+    size_ = {};
 }
 
 void OsdWindow::Destroy() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sys/handles.h"
 #include "ui/osd_rules.h"
 
 namespace sonaro {
@@ -50,8 +51,17 @@ private:
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
+    void* bits_ = nullptr;
     POINT place_{};
     SIZE size_{};
+    // Fonts and pictures at the scaling last drawn, kept for the next command: a run of
+    // commands redraws the panel without making them anew each time.
+    bool PrepareCanvas(int width, int height);
+    void PrepareScaling(int dpi, int pictureSize);
+    int drawnDpi_ = 0;
+    int pictureSize_ = 0;
+    UniqueFont figureFont_, nameFont_;
+    UniqueIcon pictures_[kLevelBandCount];
 };
 
 }  // namespace sonaro

@@ -31,6 +31,9 @@ std::string UnixPath(const std::wstring& windowsPath) {
 
 bool CanCreateIn(const std::wstring& folder) {
     const std::wstring probe = folder + L"\\probe.tmp";
+    // A probe made just before the folder turned read-only could not be deleted when it was
+    // closed: it is taken away first, or it would answer "exists" once the folder is writable.
+    DeleteFileW(probe.c_str());
     const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -14,6 +14,12 @@
  *       and prints "memory K WORKING_SET PRIVATE_BYTES" from GetProcessMemoryInfo.
  *   measure close EXE...
  *       Closes each running process of EXE as above; prints "closed K HOW".
+ *   measure osd EXE
+ *       Has the running Sonaro started from EXE show its on-screen display (a volume down and
+ *       a volume up, WM_HOTKEY of those rows posted to its main window, so the level ends where
+ *       it was) and waits until the display has faded out again; prints "osd SHOWN GONE"
+ *       (1 or 0 each). The idle period measured after it then covers a program whose display
+ *       has been shown.
  *   measure growth UNIX_PID VOLUME APPLIES MENUS PROBE_DLL SAVE_DIR EXE
  *       Drives the running Sonaro started from EXE (its Wine process is UNIX_PID) the way the
  *       system and a user do, and counts what it holds: VOLUME volume commands (WM_HOTKEY of
@@ -722,14 +728,46 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
     return ok ? 0 : 1;
 }
 
+/* --- the on-screen display ----------------------------------------------------------------- */
+
+#define OSD_CLASS L"SonaroOsd"
+
+static int Osd(const wchar_t* exe) {
+    DWORD id = 0;
+    HANDLE process = OpenRunning(exe, SYNCHRONIZE, &id);
+    if (!process) {
+        Fail("not running", exe);
+        return 1;
+    }
+    CloseHandle(process);
+    const HWND main = FindTopLevel(id, L"TForm1", FALSE);
+    const ATOM down = GlobalFindAtomW(L"HotKeyVolumeDown"), up = GlobalFindAtomW(L"HotKeyVolumeUp");
+    if (!main || !down || !up) {
+        Fail("no main window or hot key rows", exe);
+        return 1;
+    }
+    PostMessageW(main, WM_HOTKEY, down, 0);
+    PostMessageW(main, WM_HOTKEY, up, 0);
+    int shown = 0, gone = 0;
+    for (int waited = 0; waited < 10000 && !gone; waited += 20) {
+        const BOOL visible = FindTopLevel(id, OSD_CLASS, TRUE) != NULL;
+        if (visible) shown = 1;
+        if (shown && !visible) gone = 1;
+        Sleep(20);
+    }
+    printf("osd %d %d\n", shown, gone);
+    return shown && gone ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 5 && wcscmp(argv[1], L"startup") == 0) return Startup(_wtoi(argv[2]), argv[3], argc - 4, argv + 4);
     if (argc >= 4 && wcscmp(argv[1], L"settle") == 0) return Settle((DWORD)_wtoi(argv[2]), argc - 3, argv + 3);
     if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argc - 2, argv + 2);
+    if (argc == 3 && wcscmp(argv[1], L"osd") == 0) return Osd(argv[2]);
     if (argc == 9 && wcscmp(argv[1], L"growth") == 0)
         return Growth((DWORD)_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), argv[6], argv[7], argv[8]);
     fprintf(stderr,
-            "usage: measure startup RUNS WORKDIR EXE... | settle MILLISECONDS EXE... | close EXE... |\n"
+            "usage: measure startup RUNS WORKDIR EXE... | settle MILLISECONDS EXE... | close EXE... | osd EXE |\n"
             "       growth UNIX_PID VOLUME APPLIES MENUS PROBE_DLL SAVE_DIR EXE\n");
     return 2;
 }
