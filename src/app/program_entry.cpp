@@ -9,6 +9,7 @@
 #include "sys/decimal_text.h"
 #include "sys/program_error.h"
 #include "sys/system_library.h"
+#include "ui/dpi.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
@@ -50,6 +51,9 @@ int RunProgram(HINSTANCE instance) {
     // for the program's life.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
+    // The windows of this thread follow the system's scaling; the on-screen display makes
+    // itself aware of each monitor's own.
+    UseSystemScalingForWindows();
     const bool applicationWindow = Application.Initialize(instance);
     const DWORD applicationError = GetLastError();
     Application.ShowMainForm = false;

@@ -6,7 +6,8 @@ namespace sonaro {
 
 namespace {
 
-// DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, which older headers lack.
+// DPI_AWARENESS_CONTEXT values, which older headers lack.
+void* const kSystemAware = reinterpret_cast<void*>(static_cast<intptr_t>(-2));
 void* const kPerMonitorAwareV2 = reinterpret_cast<void*>(static_cast<intptr_t>(-4));
 
 using SetThreadContext = void*(WINAPI*)(void*);
@@ -25,6 +26,10 @@ int SystemDpi() {
 }
 
 }  // namespace
+
+void UseSystemScalingForWindows() {
+    if (const auto call = ThreadContextCall()) call(kSystemAware);
+}
 
 PerMonitorScaling::PerMonitorScaling() {
     if (const auto call = ThreadContextCall()) previous_ = call(kPerMonitorAwareV2);

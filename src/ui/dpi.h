@@ -1,11 +1,14 @@
 #pragma once
-// Scaling. The program as a whole follows the system's scaling (the options and About windows
-// are laid out for it, and the system enlarges them on other monitors); the on-screen display
-// is made aware of each monitor's own scaling (Windows 10 1607 on), so it is drawn crisp
-// wherever it appears.
+// Scaling. The program declares itself aware of each monitor's scaling, so the on-screen
+// display is drawn crisp wherever it appears; the options and About windows are laid out for
+// the system's scaling and left to the system to enlarge on monitors whose scaling differs.
 #include <windows.h>
 
 namespace sonaro {
+
+// For the rest of this thread's life, windows made by it are scaled by the system on monitors
+// whose scaling differs from the system's (Windows 10 1607 on; elsewhere nothing changes).
+void UseSystemScalingForWindows();
 
 // Within its life the thread sees every monitor's own scaling and makes windows aware of it.
 class PerMonitorScaling {
