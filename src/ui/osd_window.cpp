@@ -24,17 +24,6 @@ constexpr COLORREF kFill = RGB(86, 166, 246), kFillMuted = RGB(120, 120, 124);
 constexpr COLORREF kText = RGB(244, 244, 244), kTextMuted = RGB(140, 140, 144);
 constexpr COLORREF kNameText = RGB(210, 210, 214);
 
-int PictureFor(LevelBand band) {
-    switch (band) {
-    case LevelBand::Muted: return IDI_SOUND_OFF;
-    case LevelBand::Zero: return IDI_LEVEL_ZERO;
-    case LevelBand::Low: return IDI_LEVEL_LOW;
-    case LevelBand::Middle: return IDI_LEVEL_MIDDLE;
-    case LevelBand::High: break;
-    }
-    return IDI_SOUND_ON;
-}
-
 // The monitor the user works on: the foreground window's, else the cursor's.
 HMONITOR WorkingMonitor() {
     if (const HWND foreground = GetForegroundWindow()) return MonitorFromWindow(foreground, MONITOR_DEFAULTTONEAREST);
@@ -103,6 +92,17 @@ void CutCorners(uint32_t* pixels, int width, int height, int radius) {
 
 }  // namespace
 
+int LevelPictureId(LevelBand band) {
+    switch (band) {
+    case LevelBand::Muted: return IDI_SOUND_OFF;
+    case LevelBand::Zero: return IDI_LEVEL_ZERO;
+    case LevelBand::Low: return IDI_LEVEL_LOW;
+    case LevelBand::Middle: return IDI_LEVEL_MIDDLE;
+    case LevelBand::High: break;
+    }
+    return IDI_SOUND_ON;
+}
+
 bool OsdWindow::MakeWindow() {
     if (handle_) return true;
     static const bool registered = [] {
@@ -155,7 +155,6 @@ void OsdWindow::Show(const OsdContent& content) {
     CutCorners(static_cast<uint32_t*>(bits_), layout.panel.width, layout.panel.height, layout.corner);
 
     place_ = {layout.panel.left, layout.panel.top};
-    size_ = {layout.panel.width, layout.panel.height};
     shownAt_ = GetTickCount();
     Present(OsdOpacityAfter(0));
     if (!shown_) {
@@ -198,7 +197,7 @@ void OsdWindow::PrepareScaling(int dpi, int pictureSize) {
     if (pictureSize != pictureSize_) {
         for (int band = 0; band < kLevelBandCount; ++band) {
             pictures_[band].reset(static_cast<HICON>(
-                LoadImageW(Application.Instance(), MAKEINTRESOURCEW(PictureFor(static_cast<LevelBand>(band))),
+                LoadImageW(Application.Instance(), MAKEINTRESOURCEW(LevelPictureId(static_cast<LevelBand>(band))),
                            IMAGE_ICON, pictureSize, pictureSize, 0)));
         }
         pictureSize_ = pictureSize;

@@ -13,6 +13,10 @@
 
 namespace sonaro {
 
+// The program's picture for a band of the level (resource identifier): the display and the tray
+// icon show the same five.
+int LevelPictureId(LevelBand band);
+
 struct OsdContent {
     LevelBand band = LevelBand::High;  // Muted: the muted picture, the level dimmed
     uint32_t volume = 0, maxVolume = 0;

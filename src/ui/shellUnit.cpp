@@ -5,9 +5,9 @@
 #include "../res/resource.h"
 #include "app/application.h"
 #include "sound/endpoint_volume.h"
+#include "sys/seams.h"
 #include "ui/dpi.h"
 #include "ui/form_window.h"
-#include "sys/seams.h"
 #include "ui/language_tables.h"
 
 namespace sonaro {

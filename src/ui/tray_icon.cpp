@@ -2,7 +2,6 @@
 // pictures the icon shows the band of the level (muted, 0 %, low, middle, high); without them the
 // two designed looks, sound on and sound off.
 
-#include "../res/resource.h"
 #include "sys/seams.h"
 #include "ui/dpi.h"
 #include "ui/language_tables.h"
@@ -25,8 +24,9 @@ NOTIFYICONDATAW TrayRecord(HWND owner) {
 }  // namespace
 
 void TForm1::LoadTrayPictures(int size) {
-    const int ids[kLevelBandCount] = {IDI_SOUND_OFF, IDI_LEVEL_ZERO, IDI_LEVEL_LOW, IDI_LEVEL_MIDDLE, IDI_SOUND_ON};
-    for (int band = 0; band < kLevelBandCount; ++band) trayPictures_[band].reset(LoadProgramIcon(ids[band], size));
+    for (int band = 0; band < kLevelBandCount; ++band) {
+        trayPictures_[band].reset(LoadProgramIcon(LevelPictureId(static_cast<LevelBand>(band)), size));
+    }
     trayPictureSize_ = size;
     traySentPicture_ = nullptr;  // the shell's copy is of an older picture
 }

@@ -69,8 +69,7 @@ void TForm1::PopupTrayMenu() {
     PopupTrayMenuAt(cursor);
 }
 
-void TForm1::PopupTrayMenuAt(POINT place) {
-    const POINT cursor = place;
+void TForm1::PopupTrayMenuAt(POINT cursor) {
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(Handle);
     // The chosen item arrives as WM_COMMAND once the menu has closed.

@@ -198,15 +198,11 @@ void CheckTabs(HWND control, Misfits& misfits) {
     const TextMeter meter(control);
     RECT client;
     GetClientRect(control, &client);
+    TPageControl tabs;
+    tabs.Handle = control;
     std::wstring all;
     for (int i = 0; i < count; ++i) {
-        wchar_t buffer[128] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = buffer;
-        item.cchTextMax = 128;
-        SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        const std::wstring text = item.pszText ? item.pszText : L"";
+        const std::wstring text = tabs.PageCaption(i);
         all += (i ? L" | " : L"") + text;
         RECT tab{};
         SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
