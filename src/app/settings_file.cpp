@@ -1,7 +1,8 @@
-// The settings file beside the executable: loaded into the options window's controls, saved
-// from them on Apply, key by key in the order of the settings table.
+#include "app/settings_file.h"
+
 #include <string>
 
+#include "app/autostart.h"
 #include "app/paths.h"
 #include "app/settings_place.h"
 #include "app/settings_table.h"
@@ -9,29 +10,38 @@
 #include "app/staged_profile_file.h"
 #include "sys/decimal_text.h"
 #include "sys/seams.h"
-#include "ui/shellUnit.h"
 
 namespace sonaro {
 
 namespace {
 
-int32_t ReadInteger(const std::wstring& file, const wchar_t* section, const wchar_t* key, int32_t fallback) {
-    wchar_t text[64];
-    const DWORD n = seams::Profile.GetString(section, key, L"", text, 64, file.c_str());
-    if (n >= 63) return fallback;  // longer than any number: not one
-    return ParseSettingInteger(std::wstring_view(text, n)).value_or(fallback);
-}
-
-class SettingsWriter {
+class ProfileSource final : public SettingsSource {
 public:
-    explicit SettingsWriter(const StagedProfileFile& file) : file_(file) {}
+    explicit ProfileSource(std::wstring file) : file_(std::move(file)) {}
 
-    void Write(const wchar_t* section, const wchar_t* key, int32_t value) const {
+    std::optional<int32_t> ReadInteger(const wchar_t* section, const wchar_t* key) const override {
+        wchar_t text[64];
+        const DWORD n = seams::Profile.GetString(section, key, L"", text, 64, file_.c_str());
+        if (n >= 63) return std::nullopt;  // longer than any number: not one
+        return ParseSettingInteger(std::wstring_view(text, n));
+    }
+
+private:
+    std::wstring file_;
+};
+
+class ProfileSink final : public SettingsSink {
+public:
+    explicit ProfileSink(const StagedProfileFile& file) : file_(file) {}
+
+    void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) override {
         const std::wstring text = DecimalText(value);
         if (!seams::Profile.WriteString(section, key, text.c_str(), file_.WritePath().c_str())) {
             throw UnableToWrite(file_.File());
         }
     }
+
+    void SetRunValue(bool startWithWindows) override { SetAutoStart(L"Volume", !startWithWindows); }
 
 private:
     const StagedProfileFile& file_;
@@ -39,22 +49,13 @@ private:
 
 }  // namespace
 
-void TForm1::ReadParams() {
-    const std::wstring file = SettingsFilePath();
-    for (const SettingsKey& k : SettingsKeys()) {
-        const int32_t missing = k.hasDefault ? k.missingValue : k.Stored(*this, k.index);
-        k.Load(*this, k.index, ReadInteger(file, k.section, k.key, missing));
-    }
-}
+void ReadSettingsFile(SettingsModel& model) { LoadSettings(model, ProfileSource(SettingsFilePath())); }
 
-void TForm1::WriteParams() {
+void WriteSettingsFile(const SettingsModel& model) {
     // The keys go into a copy of the file, which replaces it once all of them are written.
     StagedProfileFile file(PrepareSettingsFolder(SettingsFilePath()));
-    const SettingsWriter out(file);
-    for (const SettingsKey& k : SettingsKeys()) {
-        if (k.BeforeWrite) k.BeforeWrite(*this);
-        out.Write(k.section, k.key, k.Stored(*this, k.index));
-    }
+    ProfileSink sink(file);
+    SaveSettings(model, sink);
     file.Commit();
 }
 

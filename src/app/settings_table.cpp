@@ -2,114 +2,115 @@
 
 #include <array>
 
-#include "app/autostart.h"
-#include "hotkeys/hotkey_code.h"
-#include "ui/shellUnit.h"
+#include "sound/volume_math.h"
 
 namespace sonaro {
 
 namespace {
 
-// Keys that differ only by their control share their two functions; the index picks the control.
-constexpr TRadioButton TForm1::*kLaunchers[] = {&TForm1::RadioButtonOptions, &TForm1::RadioButtonSurMix,
-                                               &TForm1::RadioButtonKXMixer, &TForm1::RadioButtonWinVolContr};
-constexpr TCheckBox TForm1::*kCheckBoxes[] = {&TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4,
-                                             &TForm1::CheckBoxWheel, &TForm1::CheckBoxAnyPlayer,
-                                             &TForm1::CheckBoxOsd, &TForm1::CheckBoxLevelIcon};
+using enum Setting;
 
-int32_t StoredHotKey(TForm1& f, int row) { return f.HotKeyField(row).HotKey(); }
-void LoadHotKey(TForm1& f, int row, int32_t v) { f.HotKeyField(row).SetHotKey(CleanHotKeyCode(v)); }
-
-// A click action is chosen by a 1; anything else leaves the buttons as they are.
-int32_t StoredLauncher(TForm1& f, int i) { return (f.*kLaunchers[i]).Checked(); }
-void LoadLauncher(TForm1& f, int i, int32_t v) {
-    if (v == 1) (f.*kLaunchers[i]).SetChecked(true);
-}
-
-int32_t StoredClickMode(TForm1& f, int item) { return f.RadioGroup1.ItemIndex() == item; }
-void LoadClickMode(TForm1& f, int item, int32_t v) {
-    if (v == 1) f.RadioGroup1.SetItemIndex(item);
-}
-
-int32_t StoredCheckBox(TForm1& f, int i) { return (f.*kCheckBoxes[i]).Checked(); }
-void LoadCheckBox(TForm1& f, int i, int32_t v) { (f.*kCheckBoxes[i]).SetChecked(v == 1); }
-
-int32_t StoredLanguage(TForm1& f, int) { return f.ComboBox1.ItemIndex() == 1; }
-void LoadLanguage(TForm1& f, int, int32_t v) {
-    // Any value but 1 is Russian.
-    if (v == 1) {
-        f.ComboBox1.SetItemIndex(1);
-        SetEnglishInterface();
-    } else {
-        f.ComboBox1.SetItemIndex(0);
-        SetRussianInterface();
-    }
-}
-
-int32_t StoredUpFromMute(TForm1& f, int) { return f.CheckBox1.Checked(); }
-void LoadUpFromMute(TForm1& f, int, int32_t v) {
-    f.CheckBox1.SetChecked(v == 1);
-    f.RadioButton1.SetEnabled(v == 1);
-    f.RadioButton2.SetEnabled(v == 1);
-}
-
-int32_t StoredFromState(TForm1& f, int) { return f.RadioButton2.Checked(); }
-void LoadFromState(TForm1& f, int, int32_t v) {
-    if (v == 0) {
-        f.RadioButton1.SetChecked(true);
-    } else {
-        f.RadioButton2.SetChecked(true);
-    }
-}
-
-// The tick box records the user's choice; the registry is not consulted when reading, and the
-// Run value is written (or removed) just before the key.
-void WriteRunValue(TForm1& f) { SetAutoStart(L"Volume", !f.CheckBox4.Checked()); }
-
-int32_t StoredStep(TForm1& f, int) { return f.StepPercent(); }
-void LoadStep(TForm1& f, int, int32_t v) { f.SetStepPercent(v); }
-
-constexpr SettingsKey HotKeyRow(int row) {
-    return {kHotKeysSection, kHotKeyRows[row].atomName, StoredHotKey, LoadHotKey, row};
-}
-
-// The hot key rows beyond the designed seven: no hot key when the key is missing.
-constexpr SettingsKey ExtraHotKeyRow(int row) {
-    return {kExtrasSection, kHotKeyRows[row].atomName, StoredHotKey, LoadHotKey, row, nullptr, true, 0};
-}
-
-constexpr SettingsKey kKeys[] = {
-    HotKeyRow(0),
-    HotKeyRow(1),
-    HotKeyRow(2),
-    HotKeyRow(3),
-    HotKeyRow(4),
-    HotKeyRow(5),
-    HotKeyRow(6),
-    {kOptionsSection, L"Options", StoredLauncher, LoadLauncher, 0},
-    {kOptionsSection, L"SurMix", StoredLauncher, LoadLauncher, 1},
-    {kOptionsSection, L"KXMixer", StoredLauncher, LoadLauncher, 2},
-    {kOptionsSection, L"WinVolContr", StoredLauncher, LoadLauncher, 3},
-    {kOptionsSection, L"DblClick", StoredClickMode, LoadClickMode, 0},
-    {kOptionsSection, L"SinglClick", StoredClickMode, LoadClickMode, 1},
-    {kOptionsSection, L"Lang", StoredLanguage, LoadLanguage},
-    {kOptionsSection, L"UpFromMute", StoredUpFromMute, LoadUpFromMute},
-    {kOptionsSection, L"DownFromMute", StoredCheckBox, LoadCheckBox, 0},
-    {kOptionsSection, L"ShowHint", StoredCheckBox, LoadCheckBox, 1},
-    {kOptionsSection, L"FromState", StoredFromState, LoadFromState},
-    {kOptionsSection, L"Startup", StoredCheckBox, LoadCheckBox, 2, WriteRunValue},
-    // After every designed key, so that the designed sections of a new file stay as they were.
-    {kExtrasSection, L"Wheel", StoredCheckBox, LoadCheckBox, 3, nullptr, true, 1},
-    {kExtrasSection, L"Step", StoredStep, LoadStep, 0, nullptr, true, 1},
-    {kExtrasSection, L"AnyPlayer", StoredCheckBox, LoadCheckBox, 4, nullptr, true, 1},
-    ExtraHotKeyRow(7),
-    ExtraHotKeyRow(8),
-    {kExtrasSection, L"OSD", StoredCheckBox, LoadCheckBox, 5, nullptr, true, 1},
-    {kExtrasSection, L"LevelIcon", StoredCheckBox, LoadCheckBox, 6, nullptr, true, 1},
+constexpr SettingsKey kOptionsKeys[] = {
+    {kOptionsSection, L"Options", ClickAction, ReadRule::ChoiceItem, 0},
+    {kOptionsSection, L"SurMix", ClickAction, ReadRule::ChoiceItem, 1},
+    {kOptionsSection, L"KXMixer", ClickAction, ReadRule::ChoiceItem, 2},
+    {kOptionsSection, L"WinVolContr", ClickAction, ReadRule::ChoiceItem, 3},
+    {kOptionsSection, L"DblClick", ClickMode, ReadRule::ChoiceItem, 0},
+    {kOptionsSection, L"SinglClick", ClickMode, ReadRule::ChoiceItem, 1},
+    {kOptionsSection, L"Lang", Language, ReadRule::Language},
+    {kOptionsSection, L"UpFromMute", UpFromMute, ReadRule::UpFromMute},
+    {kOptionsSection, L"DownFromMute", DownFromMute, ReadRule::CheckBox},
+    {kOptionsSection, L"ShowHint", ShowHint, ReadRule::CheckBox},
+    {kOptionsSection, L"FromState", FromState, ReadRule::FromState},
+    // The tick box records the user's choice; the registry is not consulted when reading.
+    {kOptionsSection, L"Startup", Startup, ReadRule::CheckBox, 0, std::nullopt, true},
 };
+
+// The settings beyond the design, after every designed key so that the designed sections of a
+// new file stay as they were; the hot key rows beyond the designed ones stand between them.
+constexpr SettingsKey kExtrasBeforeHotKeys[] = {
+    {kExtrasSection, L"Wheel", Wheel, ReadRule::CheckBox, 0, 1},
+    {kExtrasSection, L"Step", Step, ReadRule::StepPercent, 0, kMinStepPercent},
+    {kExtrasSection, L"AnyPlayer", AnyPlayer, ReadRule::CheckBox, 0, 1},
+};
+constexpr SettingsKey kExtrasAfterHotKeys[] = {
+    {kExtrasSection, L"OSD", Osd, ReadRule::CheckBox, 0, 1},
+    {kExtrasSection, L"LevelIcon", LevelIcon, ReadRule::CheckBox, 0, 1},
+};
+
+constexpr size_t kKeyCount =
+    kHotKeyRowCount + std::size(kOptionsKeys) + std::size(kExtrasBeforeHotKeys) + std::size(kExtrasAfterHotKeys);
+
+constexpr SettingsKey HotKeyKey(int row) {
+    const HotKeyRowInfo& info = kHotKeyRows[row];
+    // A designed key that is missing leaves the field as it is; one beyond them means no hot key.
+    if (info.page == HotKeyPage::HotKeys) return {kHotKeysSection, info.atomName, HotKeySetting(row), ReadRule::HotKey};
+    return {kExtrasSection, info.atomName, HotKeySetting(row), ReadRule::HotKey, 0, 0};
+}
+
+constexpr std::array<SettingsKey, kKeyCount> MakeKeys() {
+    std::array<SettingsKey, kKeyCount> keys{};
+    size_t n = 0;
+    for (int row = 0; row < kDesignedHotKeyRowCount; ++row) keys[n++] = HotKeyKey(row);
+    for (const SettingsKey& k : kOptionsKeys) keys[n++] = k;
+    for (const SettingsKey& k : kExtrasBeforeHotKeys) keys[n++] = k;
+    for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) keys[n++] = HotKeyKey(row);
+    for (const SettingsKey& k : kExtrasAfterHotKeys) keys[n++] = k;
+    return keys;
+}
+
+constexpr std::array<SettingsKey, kKeyCount> kKeys = MakeKeys();
 
 }  // namespace
 
 std::span<const SettingsKey> SettingsKeys() { return kKeys; }
+
+int32_t StoredValue(const SettingsModel& model, const SettingsKey& key) {
+    const int32_t value = model.Get(key.setting);
+    switch (key.rule) {
+    case ReadRule::ChoiceItem: return value == key.item ? 1 : 0;
+    case ReadRule::Language: return value == 1 ? 1 : 0;
+    case ReadRule::FromState: return value == 2 ? 1 : 0;
+    case ReadRule::HotKey:
+    case ReadRule::CheckBox:
+    case ReadRule::UpFromMute:
+    case ReadRule::StepPercent: break;
+    }
+    return value;
+}
+
+void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
+    switch (key.rule) {
+    case ReadRule::HotKey: model.Set(key.setting, CleanHotKeyCode(value)); break;
+    case ReadRule::ChoiceItem:
+        // Ticking a button never unticks anything outside its own group; a key that is not 1
+        // never unticks anything.
+        if (value == 1) model.Set(key.setting, key.item);
+        break;
+    case ReadRule::Language: model.Set(key.setting, value == 1 ? 1 : 0); break;
+    case ReadRule::CheckBox: model.Set(key.setting, value == 1); break;
+    case ReadRule::UpFromMute:
+        model.Set(key.setting, value == 1);
+        model.Set(FromStateEnabled, value == 1);
+        break;
+    // The only key tested against 0: every other value is the second button.
+    case ReadRule::FromState: model.Set(key.setting, value == 0 ? 1 : 2); break;
+    case ReadRule::StepPercent: model.Set(key.setting, ValidStepPercent(value)); break;
+    }
+}
+
+void LoadSettings(SettingsModel& model, const SettingsSource& source) {
+    for (const SettingsKey& k : kKeys) {
+        const int32_t missing = k.missingValue ? *k.missingValue : StoredValue(model, k);
+        ApplyValue(model, k, source.ReadInteger(k.section, k.key).value_or(missing));
+    }
+}
+
+void SaveSettings(const SettingsModel& model, SettingsSink& sink) {
+    for (const SettingsKey& k : kKeys) {
+        if (k.runValueFirst) sink.SetRunValue(StoredValue(model, k) == 1);
+        sink.WriteInteger(k.section, k.key, StoredValue(model, k));
+    }
+}
 
 }  // namespace sonaro

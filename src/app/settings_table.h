@@ -1,37 +1,75 @@
 #pragma once
 // Every key of the settings file, in the order it is read and written: its section, its name,
-// and how its value is taken from and given to the options window's controls. ReadParams and
-// WriteParams walk this table; a new setting is one more row.
+// the setting it holds and the rule by which a value read from the file is given to that
+// setting. Loading and saving walk this table; a new setting is one more row. No Windows
+// header: the table and both walks are unit-tested natively.
 #include <cstdint>
+#include <optional>
 #include <span>
 
-namespace sonaro {
+#include "app/settings_model.h"
 
-class TForm1;
+namespace sonaro {
 
 inline constexpr wchar_t kHotKeysSection[] = L"HotKeys";
 inline constexpr wchar_t kOptionsSection[] = L"Options";
 // Settings beyond the design; a file without this section (every older one) gets their defaults.
 inline constexpr wchar_t kExtrasSection[] = L"Extras";
 
+// How a value read from the file reaches its setting, and what is written for it.
+enum class ReadRule : uint8_t {
+    HotKey,      // the code folded into 16 bits and cleaned; written as it stands
+    ChoiceItem,  // 1 chooses the key's item of the setting; anything else changes nothing
+    Language,    // 1 is English, anything else Russian
+    CheckBox,    // 1 ticks, anything else unticks
+    UpFromMute,  // as CheckBox, and RadioButton1 and RadioButton2 can be chosen only while ticked
+    FromState,   // 0 ticks RadioButton1, anything else RadioButton2; written 1 for RadioButton2
+    StepPercent, // a step out of range is the smallest one
+};
+
 struct SettingsKey {
     const wchar_t* section;
     const wchar_t* key;
-    // The value the controls would be saved as now; a missing or non-numeric key reads as it,
-    // so that it keeps the control's present state.
-    int32_t (*Stored)(TForm1& form, int index);
-    // Gives the controls a value read from the file.
-    void (*Load)(TForm1& form, int index, int32_t value);
-    // Tells the two functions which of several alike keys this is (the hot key row, ...).
-    int index = 0;
-    // Runs on Apply just before the key is written.
-    void (*BeforeWrite)(TForm1& form) = nullptr;
-    // A key with a default of its own reads as missingValue when missing or non-numeric,
-    // whatever the control holds.
-    bool hasDefault = false;
-    int32_t missingValue = 0;
+    Setting setting;
+    ReadRule rule;
+    int8_t item = 0;  // the item a ChoiceItem key stands for
+    // A key missing from the file, or not a number, reads as this value; without one it reads
+    // as what the setting would be saved as now, so the control keeps its state.
+    std::optional<int32_t> missingValue = std::nullopt;
+    // The start-with-Windows entry is brought into line just before this key is written.
+    bool runValueFirst = false;
 };
 
 std::span<const SettingsKey> SettingsKeys();
+
+// Where loading takes its values: a key's value, or nothing when it is missing or not a number.
+class SettingsSource {
+public:
+    virtual std::optional<int32_t> ReadInteger(const wchar_t* section, const wchar_t* key) const = 0;
+
+protected:
+    ~SettingsSource() = default;
+};
+
+// Where saving puts them. A failed write throws, which ends the save there.
+class SettingsSink {
+public:
+    virtual void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) = 0;
+    // Adds (true) or removes the start-with-Windows entry.
+    virtual void SetRunValue(bool startWithWindows) = 0;
+
+protected:
+    ~SettingsSink() = default;
+};
+
+// The value a key is saved as for the settings' present state.
+int32_t StoredValue(const SettingsModel& model, const SettingsKey& key);
+// Gives the settings a value read from the file, by the key's rule.
+void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value);
+
+// Reads every key into the settings, in the table's order.
+void LoadSettings(SettingsModel& model, const SettingsSource& source);
+// Writes every key from the settings, in the table's order.
+void SaveSettings(const SettingsModel& model, SettingsSink& sink);
 
 }  // namespace sonaro

@@ -45,28 +45,63 @@ enum class HotKeyAction {
     NextOutputDevice,
 };
 
+// Where a row's field and label stand in the options window: the first page holds the designed
+// rows, the page "More" the others. Places are in design pixels within the page's panel.
+enum class HotKeyPage : uint8_t { HotKeys, More };
+
+// Everything about one hot key row: the rest of the program (registration, settings file,
+// options window, captions) is derived from this table.
 struct HotKeyRowInfo {
     const wchar_t* atomName;  // also the row's key in the settings file
     HotKeyAction action;
+    // The label's caption.
+    const wchar_t* english;
+    const wchar_t* russian;
+    // The designed rows stand on the first page and keep their keys in the section HotKeys;
+    // the others stand on the page "More" and keep their keys in Extras.
+    HotKeyPage page;
+    int16_t fieldTop;    // the label stands 3 pixels lower, right-aligned against the field
+    int16_t labelWidth;  // the label's designed width; it ends where the field begins
 };
 
-inline constexpr int kHotKeyRowCount = 9;
-// The seven rows the program was designed with; their keys live in the section HotKeys, those
-// of the rows after them in the section Extras.
-inline constexpr int kDesignedHotKeyRowCount = 7;
+// The hot key fields' column: labels end where the fields begin.
+inline constexpr int kHotKeyFieldLeft = 155;
+inline constexpr int kHotKeyFieldWidth = 121;
+inline constexpr int kHotKeyFieldHeight = 19;
+inline constexpr int kHotKeyLabelRight = 149;
 
 // The rows in their fixed order of registration, release and dispatch.
-inline constexpr std::array<HotKeyRowInfo, kHotKeyRowCount> kHotKeyRows{{
-    {L"HotKeyVolumeUp", HotKeyAction::VolumeUp},
-    {L"HotKeyVolumeDown", HotKeyAction::VolumeDown},
-    {L"HotKeyVolumeMute", HotKeyAction::VolumeMute},
-    {L"HotKeyReboot", HotKeyAction::Reboot},
-    {L"HotKeyShutDown", HotKeyAction::ShutDown},
-    {L"HotKeyWinampNext", HotKeyAction::WinampNext},
-    {L"HotKeyWinampPrev", HotKeyAction::WinampPrev},
-    {L"HotKeyPlayPause", HotKeyAction::PlayPause},
-    {L"HotKeyNextDevice", HotKeyAction::NextOutputDevice},
-}};
+inline constexpr HotKeyRowInfo kHotKeyRows[] = {
+    {L"HotKeyVolumeUp", HotKeyAction::VolumeUp, L"Increase volume", L"Увеличить громкость",
+     HotKeyPage::HotKeys, 8, 111},
+    {L"HotKeyVolumeDown", HotKeyAction::VolumeDown, L"Decrease volume", L"Уменьшить громкость",
+     HotKeyPage::HotKeys, 32, 116},
+    {L"HotKeyVolumeMute", HotKeyAction::VolumeMute, L"Mute (Sound On/Off)", L"Включить/выключить звук",
+     HotKeyPage::HotKeys, 56, 136},
+    {L"HotKeyReboot", HotKeyAction::Reboot, L"Reboot computer", L"Перезагрузить компьютер",
+     HotKeyPage::HotKeys, 80, 137},
+    {L"HotKeyShutDown", HotKeyAction::ShutDown, L"Shutdown computer", L"Выключить компьютер",
+     HotKeyPage::HotKeys, 104, 117},
+    {L"HotKeyWinampNext", HotKeyAction::WinampNext, L"Winamp/QCD next track", L"След. трек в Winamp/QCD",
+     HotKeyPage::HotKeys, 128, 133},
+    {L"HotKeyWinampPrev", HotKeyAction::WinampPrev, L"Winamp/QCD previous track", L"Пред. трек в Winamp/QCD",
+     HotKeyPage::HotKeys, 152, 134},
+    {L"HotKeyPlayPause", HotKeyAction::PlayPause, L"Play/pause", L"Пуск/пауза", HotKeyPage::More, 134, 141},
+    {L"HotKeyNextDevice", HotKeyAction::NextOutputDevice, L"Next output device", L"След. устройство вывода",
+     HotKeyPage::More, 158, 141},
+};
+
+inline constexpr int kHotKeyRowCount = static_cast<int>(std::size(kHotKeyRows));
+// The seven rows the program was designed with come first.
+inline constexpr int kDesignedHotKeyRowCount = 7;
+
+constexpr bool DesignedRowsComeFirst() {
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if ((kHotKeyRows[row].page == HotKeyPage::HotKeys) != (row < kDesignedHotKeyRowCount)) return false;
+    }
+    return true;
+}
+static_assert(DesignedRowsComeFirst());
 
 // The media keys of multimedia keyboards (next, previous, stop, play/pause). The program sends
 // them for players other than Winamp, so it never takes them as hot keys: it would catch its

@@ -15,7 +15,8 @@ uint32_t SteppedDown(uint32_t current, uint32_t minVolume, uint32_t step = Volum
 // The step the user may choose: 1 to 20 per cent, each per cent one designed step of 655.
 inline constexpr int32_t kMinStepPercent = 1;
 inline constexpr int32_t kMaxStepPercent = 20;
-// A stored or typed step in per cent; anything outside 1..20 counts as 1.
+// The one rule for a step in per cent, read from the settings file, typed into its field or
+// used by a command: anything outside 1..20 counts as 1.
 int32_t ValidStepPercent(int32_t percent);
 // The step on the 0..65535 scale for a chosen number of per cent (taken through ValidStepPercent).
 uint32_t StepForPercent(int32_t percent);

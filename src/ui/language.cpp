@@ -23,9 +23,9 @@ void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
     }
 }
 
-void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
+void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
     const HMENU menu = f.PopupMenu1.get();
-    switch (target) {
+    switch (row.target) {
     case CaptionTarget::ApplicationTitle: Application.SetTitle(text); break;
     case CaptionTarget::Form1Caption: SetWindowTextW(f.Handle, text); break;
     case CaptionTarget::OptionsButtonOk: f.OptionsButtonOk.SetCaption(text); break;
@@ -42,13 +42,7 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
         f.PageControlOptions.SetPageCaption(2, text);
         f.TabSheet3.SetCaption(text);
         break;
-    case CaptionTarget::LabelVolumeUp: SetRightAlignedCaption(f.LabelVolumeUp, text); break;
-    case CaptionTarget::LabelVolumeDown: SetRightAlignedCaption(f.LabelVolumeDown, text); break;
-    case CaptionTarget::LabelVolumeMute: SetRightAlignedCaption(f.LabelVolumeMute, text); break;
-    case CaptionTarget::LabelReboot: SetRightAlignedCaption(f.LabelReboot, text); break;
-    case CaptionTarget::LabelShutdown: SetRightAlignedCaption(f.LabelShutdown, text); break;
-    case CaptionTarget::LabelWinampNext: SetRightAlignedCaption(f.LabelWinampNext, text); break;
-    case CaptionTarget::LabelWinampPrev: SetRightAlignedCaption(f.LabelWinampPrev, text); break;
+    case CaptionTarget::HotKeyLabel: SetRightAlignedCaption(f.HotKeyLabel(row.hotKeyRow), text); break;
     case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
     case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
     case CaptionTarget::RadioButtonWinVolContr: f.RadioButtonWinVolContr.SetCaption(text); break;
@@ -79,8 +73,6 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
     case CaptionTarget::CheckBoxWheel: f.CheckBoxWheel.SetCaption(text); break;
     case CaptionTarget::LabelStep: f.LabelStep.SetCaption(text); break;
     case CaptionTarget::CheckBoxAnyPlayer: f.CheckBoxAnyPlayer.SetCaption(text); break;
-    case CaptionTarget::LabelPlayPause: f.LabelPlayPause.SetCaption(text); break;
-    case CaptionTarget::LabelNextDevice: f.LabelNextDevice.SetCaption(text); break;
     case CaptionTarget::HotKeyTakenHint: f.HotKeyTakenHint = text; break;
     case CaptionTarget::CheckBoxOsd: f.CheckBoxOsd.SetCaption(text); break;
     case CaptionTarget::CheckBoxLevelIcon: f.CheckBoxLevelIcon.SetCaption(text); break;
@@ -88,7 +80,7 @@ void SetCaptionTarget(TForm1& f, CaptionTarget target, const wchar_t* text) {
 }
 
 void SetInterface(Language language) {
-    for (const CaptionRow& row : kCaptionTable) SetCaptionTarget(*Form1, row.target, row.Text(language));
+    for (const CaptionRow& row : kCaptionTable) SetCaption(*Form1, row, row.Text(language));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // Every language-bearing text of the main window, its tray menu, the application title and
 // the second-copy message, in English and Russian. No Windows header: checked natively.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "hotkeys/hotkey_code.h"
 
 namespace sonaro {
 
@@ -21,13 +24,8 @@ enum class CaptionTarget : uint8_t {
     TabSheet1,
     TabSheet2,
     TabSheet3,
-    LabelVolumeUp,
-    LabelVolumeDown,
-    LabelVolumeMute,
-    LabelReboot,
-    LabelShutdown,
-    LabelWinampNext,
-    LabelWinampPrev,
+    // The label of a hot key row (LabelVolumeUp ...); its texts come from the hot key table.
+    HotKeyLabel,
     GroupBox1,
     RadioButtonOptions,
     RadioButtonWinVolContr,
@@ -55,8 +53,6 @@ enum class CaptionTarget : uint8_t {
     CheckBoxWheel,
     LabelStep,
     CheckBoxAnyPlayer,
-    LabelPlayPause,
-    LabelNextDevice,
     HotKeyTakenHint,
     CheckBoxOsd,
     CheckBoxLevelIcon,
@@ -68,6 +64,7 @@ struct TextRow {
     Target target;
     const wchar_t* english;
     const wchar_t* russian;
+    int hotKeyRow = -1;  // which row's label a HotKeyLabel row sets
 
     constexpr const wchar_t* Text(Language language) const {
         return language == Language::English ? english : russian;
@@ -76,13 +73,95 @@ struct TextRow {
 
 using CaptionRow = TextRow<CaptionTarget>;
 
+namespace captions {
+
+using enum CaptionTarget;
+
+// Every text but the hot key labels, in the order the language routines set them.
+inline constexpr CaptionRow kDesignedBeforeLabels[] = {
+    {ApplicationTitle, L"Sonaro", L"Сонаро"},
+    {Form1Caption, L"Sonaro", L"Сонаро"},
+    {OptionsButtonOk, L"Apply", L"Применить"},
+    {OptionsButtonCancel, L"Cancel", L"Отмена"},
+    {TabSheet1, L"Hot Keys", L"Горячие клавиши"},
+    {TabSheet2, L"Tray Icon", L"Иконка в трее"},
+    {TabSheet3, L"Misc", L"Разное"},
+};
+inline constexpr CaptionRow kDesignedAfterLabels[] = {
+    {GroupBox1, L" Run on tray icon click: ", L" По клику на иконке в трее запускать: "},
+    {RadioButtonOptions, L"Options window", L"Окно настроек"},
+    {RadioButtonWinVolContr, L"Windows Sonaro", L"Сонаро Windows"},
+    {RadioGroup1Caption, L" Use: ", L" Для запуска использовать:  "},
+    {RadioGroup1Item0, L"Double left click", L"Двойной левый клик"},
+    {RadioGroup1Item1, L"Single left click", L"Одинарный левый клик"},
+    {Label1, L"Programm interface language", L"Язык интерфейса (Language)"},
+    {CheckBox1, L"If increasing volume from Mute then turn on sound and",
+     L"При увеличении громкости в состоянии Mute включить звук и"},
+    {CheckBox2, L"Turn on sound and decrease volume from current level if decreasing volume from Mute",
+     L"При уменьшении громкости в состоянии Mute включить звук и уменьшить громкость от текущего значения"},
+    {CheckBox3, L"Show volume information in system tray hint",
+     L"Показывать информацию о громкости звука во всплывающей подсказке"},
+    {RadioButton1, L"inrcease volume from 0%", L"увеличить громкость от 0%"},
+    {RadioButton2, L"increase volume form current level", L"увеличить громкость от текущего значения"},
+    {CheckBox4, L"Load with Windows", L"Загружать с Windows"},
+    {N4Caption, L"Shutdown", L"Выключение"},
+    {N4Hint, L"Shutdown Computer", L"Выключить компьютер"},
+    {N3Caption, L"Reboot", L"Перезагрузка"},
+    {N3Hint, L"Reboot Computer", L"Перезагрузить компьютер"},
+    {N6Caption, L"Mute", L"Звук Вкл./Выкл."},
+    {OptionsItem1Caption, L"Options", L"Опции"},
+    {AboutItem1Caption, L"About", L"О программе"},
+    {FileExitItem1Caption, L"Exit", L"Выход"},
+    {InstanceMessage, L"One copy of \"Sonaro\" already running!", L"Одна копия программы \"Сонаро\" уже запущена!"},
+};
+// The texts of the settings beyond the design; the labels of their hot key rows follow them.
+inline constexpr CaptionRow kExtras[] = {
+    {TabSheet4, L"More", L"Дополнительно"},
+    {CheckBoxWheel, L"Mouse wheel over the tray icon changes volume", L"Колесо мыши над иконкой меняет громкость"},
+    {LabelStep, L"Volume step, %", L"Шаг громкости, %"},
+    {CheckBoxAnyPlayer, L"Track and play/pause keys for any player when Winamp/QCD is not running",
+     L"Клавиши треков и паузы для любого плеера, если Winamp/QCD не запущен"},
+    {HotKeyTakenHint, L"Used by another program", L"Занято другой программой"},
+    {CheckBoxOsd, L"Show the level on screen", L"Показывать уровень на экране"},
+    {CheckBoxLevelIcon, L"Show the level on the tray icon", L"Уровень громкости на иконке"},
+};
+
+constexpr CaptionRow LabelRow(int row) { return {HotKeyLabel, kHotKeyRows[row].english, kHotKeyRows[row].russian, row}; }
+
+}  // namespace captions
+
 // The designed texts come first, up to InstanceMessage; the rows after them belong to
 // settings the program has beyond the design.
-inline constexpr int kDesignedCaptionCount = 36;
-inline constexpr int kCaptionCount = 45;
+inline constexpr int kDesignedCaptionCount = static_cast<int>(
+    std::size(captions::kDesignedBeforeLabels) + kDesignedHotKeyRowCount + std::size(captions::kDesignedAfterLabels));
+inline constexpr int kCaptionCount =
+    kDesignedCaptionCount + static_cast<int>(std::size(captions::kExtras)) + kHotKeyRowCount - kDesignedHotKeyRowCount;
+
+constexpr std::array<CaptionRow, kCaptionCount> MakeCaptionTable() {
+    std::array<CaptionRow, kCaptionCount> table{};
+    std::size_t n = 0;
+    for (const CaptionRow& r : captions::kDesignedBeforeLabels) table[n++] = r;
+    for (int row = 0; row < kDesignedHotKeyRowCount; ++row) table[n++] = captions::LabelRow(row);
+    for (const CaptionRow& r : captions::kDesignedAfterLabels) table[n++] = r;
+    for (const CaptionRow& r : captions::kExtras) table[n++] = r;
+    for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) table[n++] = captions::LabelRow(row);
+    return table;
+}
 
 // In the order the language routines set them.
-extern const std::array<CaptionRow, kCaptionCount> kCaptionTable;
+inline constexpr std::array<CaptionRow, kCaptionCount> kCaptionTable = MakeCaptionTable();
+
+// A text by its target (not for HotKeyLabel, whose texts are the hot key table's).
+constexpr const wchar_t* CaptionText(CaptionTarget target, Language language) {
+    for (const CaptionRow& r : kCaptionTable) {
+        if (r.target == target) return r.Text(language);
+    }
+    return L"";
+}
+
+// The caption a control is made with: the designed captions are the Russian ones, and the
+// language routines set them all again from the stored language before the window is shown.
+constexpr const wchar_t* DesignedCaption(CaptionTarget target) { return CaptionText(target, Language::Russian); }
 
 // The designed (Russian) texts that differ from what the Russian routine sets: the group box
 // is designed with two blanks after its colon, the routine sets one.

@@ -10,27 +10,19 @@
 
 namespace sonaro {
 
-namespace {
-
-// The page has no designed captions: it is made in Russian, like the rest of the window, and
-// the language routines set it together with everything else.
-const wchar_t* Russian(CaptionTarget target) { return kCaptionTable[static_cast<size_t>(target)].russian; }
-
-}  // namespace
-
 void TForm1::CreateMorePage(HFONT font) {
     const DWORD tab = WS_TABSTOP | WS_GROUP;
     PanelMore.Handle = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
     // The display settings at the top of the page, the others below them.
-    CheckBoxOsd.Handle = CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxOsd), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+    CheckBoxOsd.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxOsd), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
                                      PanelMore.Handle, {8, 12, 265, 17}, idCheckBoxOsd, font);
     CheckBoxLevelIcon.Handle =
-        CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxLevelIcon), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+        CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxLevelIcon), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
                     PanelMore.Handle, {8, 34, 265, 17}, idCheckBoxLevelIcon, font);
     CheckBoxWheel.Handle =
-        CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxWheel), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+        CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxWheel), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
                     PanelMore.Handle, {8, 62, 265, 17}, idCheckBoxWheel, font);
-    LabelStep.Handle = CreateChild(L"STATIC", Russian(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
+    LabelStep.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
                                    PanelMore.Handle, {8, 86, 140, 13}, 0, font);
     EditStep.Handle = CreateChild(L"EDIT", L"1", WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | tab, PanelMore.Handle,
                                   {155, 83, 48, 19}, idEditStep, font, WS_EX_CLIENTEDGE);
@@ -41,23 +33,11 @@ void TForm1::CreateMorePage(HFONT font) {
     SendMessageW(UpDownStep.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditStep.Handle), 0);
     SendMessageW(UpDownStep.Handle, UDM_SETRANGE32, kMinStepPercent, kMaxStepPercent);
     SetStepPercent(kMinStepPercent);
-    CheckBoxAnyPlayer.Handle = CreateChild(L"BUTTON", Russian(CaptionTarget::CheckBoxAnyPlayer),
+    CheckBoxAnyPlayer.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxAnyPlayer),
                                            WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, PanelMore.Handle,
                                            {8, 106, 265, 26}, idCheckBoxAnyPlayer, font);
-    // The two hot keys beyond the designed seven, laid out like those on the first page.
-    HotKeyPlayPause.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelMore.Handle, {155, 134, 121, 19},
-                                         idHotKeyPlayPause, font, WS_EX_CLIENTEDGE);
-    HotKeyNextDevice.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelMore.Handle, {155, 158, 121, 19},
-                                          idHotKeyNextDevice, font, WS_EX_CLIENTEDGE);
-    for (const THotKey* field : {&HotKeyPlayPause, &HotKeyNextDevice}) {
-        SendMessageW(field->Handle, HKM_SETRULES, 0, 0);
-    }
-    LabelPlayPause.Handle =
-        CreateChild(L"STATIC", Russian(CaptionTarget::LabelPlayPause), WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
-                    PanelMore.Handle, {8, 137, 141, 13}, 0, font);
-    LabelNextDevice.Handle =
-        CreateChild(L"STATIC", Russian(CaptionTarget::LabelNextDevice), WS_VISIBLE | SS_RIGHT | SS_NOPREFIX,
-                    PanelMore.Handle, {8, 161, 141, 13}, 0, font);
+    // The hot keys beyond the designed seven, laid out like those on the first page.
+    CreateHotKeyRows(HotKeyPage::More, PanelMore.Handle, font);
     // All on, as for a settings file without these keys.
     CheckBoxOsd.SetChecked(true);
     CheckBoxLevelIcon.SetChecked(true);
@@ -72,7 +52,7 @@ int32_t TForm1::StepPercent() const {
 
 void TForm1::SetStepPercent(int32_t percent) const {
     // The arrows write the number into the field themselves.
-    SendMessageW(UpDownStep.Handle, UDM_SETPOS32, 0, ValidStepPercent(percent));
+    SendMessageW(UpDownStep.Handle, UDM_SETPOS32, 0, percent);
 }
 
 uint32_t TForm1::ChosenVolumeStep() { return StepForPercent(StepPercent()); }

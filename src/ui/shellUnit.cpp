@@ -58,7 +58,7 @@ bool TForm1::CreateWindowOnly(HINSTANCE instance) {
     font_ = MakeFont(L"MS Sans Serif", DEFAULT_CHARSET);
     RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    seams::Windows.CreateWindowEx(kFormExStyle, kForm1Class, L"Сонаро", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    seams::Windows.CreateWindowEx(kFormExStyle, kForm1Class, DesignedCaption(CaptionTarget::Form1Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                   frame.right - frame.left, frame.bottom - frame.top, Application.Handle(), nullptr,
                                   instance, this);
     if (!Handle) return false;
@@ -83,20 +83,25 @@ bool TForm1::Create(HINSTANCE instance) {
     return true;
 }
 
-THotKey& TForm1::HotKeyField(int row) {
-    THotKey* fields[] = {&HotKeyVolumeUp,   &HotKeyVolumeDown, &HotKeyVolumeMute,
-                         &HotKeyReboot,     &HotKeyShutdown,   &HotKeyWinampNext,
-                         &HotKeyWinampPrev, &HotKeyPlayPause,  &HotKeyNextDevice};
-    static_assert(std::size(fields) == kHotKeyRowCount);
-    return *fields[row];
-}
-
-TControl& TForm1::HotKeyLabel(int row) {
-    TControl* labels[] = {&LabelVolumeUp,   &LabelVolumeDown, &LabelVolumeMute,
-                          &LabelReboot,     &LabelShutdown,   &LabelWinampNext,
-                          &LabelWinampPrev, &LabelPlayPause,  &LabelNextDevice};
-    static_assert(std::size(labels) == kHotKeyRowCount);
-    return *labels[row];
+void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
+    // The fields first: they are the tab stops, in the rows' order.
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const HotKeyRowInfo& info = kHotKeyRows[row];
+        if (info.page != page) continue;
+        THotKey& field = HotKeyField(row);
+        field.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, panel,
+                                   {kHotKeyFieldLeft, info.fieldTop, kHotKeyFieldWidth, kHotKeyFieldHeight},
+                                   idHotKeyFirst + row, font, WS_EX_CLIENTEDGE);
+        // Any combination is acceptable, also a bare key.
+        SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
+    }
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const HotKeyRowInfo& info = kHotKeyRows[row];
+        if (info.page != page) continue;
+        HotKeyLabel(row).Handle = CreateChild(
+            L"STATIC", info.russian, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, panel,
+            {kHotKeyLabelRight - info.labelWidth, info.fieldTop + 3, info.labelWidth, 13}, 0, font);
+    }
 }
 
 void TForm1::CreateControls() {
@@ -107,8 +112,8 @@ void TForm1::CreateControls() {
     // is the creation order.
     PageControlOptions.Handle = CreateChild(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPCHILDREN | tab, Handle,
                                             {8, 8, 296, 212}, idPageControlOptions, font, WS_EX_CONTROLPARENT);
-    const wchar_t* pageTitles[] = {L"Горячие клавиши", L"Иконка в трее", L"Разное",
-                                   kCaptionTable[static_cast<size_t>(CaptionTarget::TabSheet4)].russian};
+    const wchar_t* pageTitles[] = {DesignedCaption(CaptionTarget::TabSheet1), DesignedCaption(CaptionTarget::TabSheet2),
+                                   DesignedCaption(CaptionTarget::TabSheet3), DesignedCaption(CaptionTarget::TabSheet4)};
     for (int i = 0; i < 4; ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -132,53 +137,28 @@ void TForm1::CreateControls() {
 
     // Page 1: hot keys.
     PanelOptions.Handle = CreateContainer(TabSheet1.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
-    struct LabelRow {
-        TControl* label;
-        const wchar_t* caption;
-        ControlPlace place;
-    };
-    const LabelRow labels[] = {
-        {&LabelVolumeUp, L"Увеличить громкость", {38, 11, 111, 13}},
-        {&LabelVolumeDown, L"Уменьшить громкость", {33, 35, 116, 13}},
-        {&LabelVolumeMute, L"Включить/выключить звук", {13, 59, 136, 13}},
-        {&LabelReboot, L"Перезагрузить компьютер", {12, 83, 137, 13}},
-        {&LabelShutdown, L"Выключить компьютер", {32, 107, 117, 13}},
-        {&LabelWinampNext, L"След. трек в Winamp/QCD", {16, 131, 133, 13}},
-        {&LabelWinampPrev, L"Пред. трек в Winamp/QCD", {15, 155, 134, 13}},
-    };
-    for (int row = 0; row < kDesignedHotKeyRowCount; ++row) {
-        THotKey& field = HotKeyField(row);
-        field.Handle =
-            CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | tab, PanelOptions.Handle, {155, 8 + 24 * row, 121, 19},
-                        idHotKeyVolumeUp + row, font, WS_EX_CLIENTEDGE);
-        // Any combination is acceptable, also a bare key.
-        SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
-    }
-    for (const auto& l : labels) {
-        l.label->Handle =
-            CreateChild(L"STATIC", l.caption, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, PanelOptions.Handle, l.place, 0, font);
-    }
+    CreateHotKeyRows(HotKeyPage::HotKeys, PanelOptions.Handle, font);
 
     // Page 2: tray icon.
     DblClickPanel.Handle = CreateContainer(TabSheet2.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
     RadioGroup1.Handle = CreateContainer(DblClickPanel.Handle, ContainerLook::GroupFrame, {8, 94, 267, 52},
-                                         L" Для запуска использовать:  ", font);
-    RadioGroup1.Items[0].Handle = CreateChild(L"BUTTON", L"Двойной левый клик", WS_VISIBLE | BS_AUTORADIOBUTTON | tab,
+                                         DesignedCaption(CaptionTarget::RadioGroup1Caption), font);
+    RadioGroup1.Items[0].Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioGroup1Item0), WS_VISIBLE | BS_AUTORADIOBUTTON | tab,
                                               RadioGroup1.Handle, {8, 15, 251, 17}, idRadioGroup1Item0, font);
-    RadioGroup1.Items[1].Handle = CreateChild(L"BUTTON", L"Одинарный левый клик", WS_VISIBLE | BS_AUTORADIOBUTTON,
+    RadioGroup1.Items[1].Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioGroup1Item1), WS_VISIBLE | BS_AUTORADIOBUTTON,
                                               RadioGroup1.Handle, {8, 32, 251, 17}, idRadioGroup1Item1, font);
     GroupBox1.Handle =
         CreateContainer(DblClickPanel.Handle, ContainerLook::GroupFrame, {8, 5, 267, 85}, kGroupBox1DesignedCaption, font);
     RadioButtonWinVolContr.Handle =
-        CreateChild(L"BUTTON", L"Сонаро Windows", WS_VISIBLE | BS_AUTORADIOBUTTON | tab, GroupBox1.Handle,
+        CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButtonWinVolContr), WS_VISIBLE | BS_AUTORADIOBUTTON | tab, GroupBox1.Handle,
                     {8, 64, 185, 17}, idRadioButtonWinVolContr, font);
     RadioButtonSurMix.Handle = CreateChild(L"BUTTON", kRadioButtonSurMixCaption, WS_VISIBLE | BS_AUTORADIOBUTTON,
                                            GroupBox1.Handle, {8, 32, 137, 17}, idRadioButtonSurMix, font);
-    RadioButtonOptions.Handle = CreateChild(L"BUTTON", L"Окно настроек", WS_VISIBLE | BS_AUTORADIOBUTTON,
+    RadioButtonOptions.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButtonOptions), WS_VISIBLE | BS_AUTORADIOBUTTON,
                                             GroupBox1.Handle, {8, 16, 145, 17}, idRadioButtonOptions, font);
     RadioButtonKXMixer.Handle = CreateChild(L"BUTTON", kRadioButtonKXMixerCaption, WS_VISIBLE | BS_AUTORADIOBUTTON,
                                             GroupBox1.Handle, {8, 48, 153, 17}, idRadioButtonKXMixer, font);
-    CheckBox3.Handle = CreateChild(L"BUTTON", L"Показывать информацию о громкости звука во всплывающей подсказке",
+    CheckBox3.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBox3),
                                    WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, DblClickPanel.Handle,
                                    {8, 149, 265, 25}, idCheckBox3, font);
 
@@ -190,29 +170,29 @@ void TForm1::CreateControls() {
         SendMessageW(ComboBox1.Handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
     SendMessageW(ComboBox1.Handle, CB_SETITEMHEIGHT, 0, Scaled(13));
-    CheckBox1.Handle = CreateChild(L"BUTTON", L"При увеличении громкости в состоянии Mute включить звук и",
+    CheckBox1.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBox1),
                                    WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, Panel1.Handle, {8, 64, 249, 31},
                                    idCheckBox1, font);
     CheckBox2.Handle = CreateChild(
-        L"BUTTON", L"При уменьшении громкости в состоянии Mute включить звук и уменьшить громкость от текущего значения",
+        L"BUTTON", DesignedCaption(CaptionTarget::CheckBox2),
         WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, Panel1.Handle, {8, 132, 265, 41}, idCheckBox2, font);
-    RadioButton1.Handle = CreateChild(L"BUTTON", L"увеличить громкость от 0%",
+    RadioButton1.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButton1),
                                       WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON | tab, Panel1.Handle,
                                       {24, 93, 161, 17}, idRadioButton1, font);
-    RadioButton2.Handle = CreateChild(L"BUTTON", L"увеличить громкость от текущего значения",
+    RadioButton2.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButton2),
                                       WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON, Panel1.Handle, {24, 109, 249, 17},
                                       idRadioButton2, font);
-    CheckBox4.Handle = CreateChild(L"BUTTON", L"Загружать с Windows", WS_VISIBLE | BS_AUTOCHECKBOX | tab,
+    CheckBox4.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBox4), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
                                    Panel1.Handle, {8, 41, 137, 17}, idCheckBox4, font);
-    Label1.Handle = CreateChild(L"STATIC", L"Язык интерфейса (Language)", WS_VISIBLE | SS_NOPREFIX, Panel1.Handle,
+    Label1.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::Label1), WS_VISIBLE | SS_NOPREFIX, Panel1.Handle,
                                 {8, 16, 149, 13}, 0, font);
 
     CreateMorePage(font);
     WatchHotKeyFieldFocus();
 
-    OptionsButtonOk.Handle = CreateChild(L"BUTTON", L"Применить", WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
+    OptionsButtonOk.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::OptionsButtonOk), WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                          {144, 224, 75, 25}, idOptionsButtonOk, font);
-    OptionsButtonCancel.Handle = CreateChild(L"BUTTON", L"Отмена", WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
+    OptionsButtonCancel.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::OptionsButtonCancel), WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                              {229, 224, 75, 25}, idOptionsButtonCancel, font);
 
     // Designed state: the options window as click action, nothing else chosen.
@@ -230,16 +210,16 @@ void TForm1::CreatePopupMenu1() {
         const wchar_t* hint;
     };
     const Item items[] = {
-        {&N4, idN4, L"Выключение", L"Выключить компьютер"},
-        {&N3, idN3, L"Перезагрузка", L"Перезагрузить компьютер"},
+        {&N4, idN4, DesignedCaption(CaptionTarget::N4Caption), DesignedCaption(CaptionTarget::N4Hint)},
+        {&N3, idN3, DesignedCaption(CaptionTarget::N3Caption), DesignedCaption(CaptionTarget::N3Hint)},
         {&N7, idN7, nullptr, L""},
-        {&N6, idN6, L"Звук Вкл./Выкл.", L""},
+        {&N6, idN6, DesignedCaption(CaptionTarget::N6Caption), L""},
         {&N5, idN5, nullptr, L""},
-        {&OptionsItem1, idOptionsItem1, L"Опции", L""},
+        {&OptionsItem1, idOptionsItem1, DesignedCaption(CaptionTarget::OptionsItem1Caption), L""},
         {&N2, idN2, nullptr, L""},
-        {&AboutItem1, idAboutItem1, L"О программе", L""},
+        {&AboutItem1, idAboutItem1, DesignedCaption(CaptionTarget::AboutItem1Caption), L""},
         {&N1, idN1, nullptr, L""},
-        {&FileExitItem1, idFileExitItem1, L"Выход", L""},
+        {&FileExitItem1, idFileExitItem1, DesignedCaption(CaptionTarget::FileExitItem1Caption), L""},
     };
     for (const auto& i : items) {
         i.item->Id = i.id;

@@ -26,13 +26,6 @@ inline constexpr UINT kTrayIconId = 1;
 // Identifiers of the controls and menu items, as WM_COMMAND delivers them.
 enum ControlId : int {
     idPageControlOptions = 100,
-    idHotKeyVolumeUp,
-    idHotKeyVolumeDown,
-    idHotKeyVolumeMute,
-    idHotKeyReboot,
-    idHotKeyShutdown,
-    idHotKeyWinampNext,
-    idHotKeyWinampPrev,
     idRadioButtonOptions,
     idRadioButtonSurMix,
     idRadioButtonKXMixer,
@@ -53,10 +46,10 @@ enum ControlId : int {
     idEditStep,
     idUpDownStep,
     idCheckBoxAnyPlayer,
-    idHotKeyPlayPause,
-    idHotKeyNextDevice,
     idCheckBoxOsd,
     idCheckBoxLevelIcon,
+    // the hot key fields, one per hot key row
+    idHotKeyFirst = 150,
     // tray menu items
     idN4 = 200,
     idN3,
@@ -99,10 +92,16 @@ public:
     TPageControl PageControlOptions;
     TControl TabSheet1, TabSheet2, TabSheet3;
     TControl PanelOptions, DblClickPanel, Panel1;
-    TControl LabelVolumeUp, LabelVolumeDown, LabelVolumeMute, LabelReboot, LabelShutdown, LabelWinampNext,
-        LabelWinampPrev;
-    THotKey HotKeyVolumeUp, HotKeyVolumeDown, HotKeyVolumeMute, HotKeyReboot, HotKeyShutdown, HotKeyWinampNext,
-        HotKeyWinampPrev;
+    // The hot key fields and their labels, in the order of the hot key rows.
+    THotKey HotKeyFields[kHotKeyRowCount];
+    TControl HotKeyLabels[kHotKeyRowCount];
+    // The designed rows' controls by their names.
+    THotKey &HotKeyVolumeUp = HotKeyFields[0], &HotKeyVolumeDown = HotKeyFields[1],
+            &HotKeyVolumeMute = HotKeyFields[2], &HotKeyReboot = HotKeyFields[3], &HotKeyShutdown = HotKeyFields[4],
+            &HotKeyWinampNext = HotKeyFields[5], &HotKeyWinampPrev = HotKeyFields[6];
+    TControl &LabelVolumeUp = HotKeyLabels[0], &LabelVolumeDown = HotKeyLabels[1],
+             &LabelVolumeMute = HotKeyLabels[2], &LabelReboot = HotKeyLabels[3], &LabelShutdown = HotKeyLabels[4],
+             &LabelWinampNext = HotKeyLabels[5], &LabelWinampPrev = HotKeyLabels[6];
     TControl GroupBox1;
     TRadioButton RadioButtonOptions, RadioButtonSurMix, RadioButtonKXMixer, RadioButtonWinVolContr;
     TRadioGroup RadioGroup1;
@@ -116,8 +115,8 @@ public:
     TControl TabSheet4, PanelMore;
     TCheckBox CheckBoxWheel, CheckBoxAnyPlayer;
     TControl LabelStep, EditStep, UpDownStep;
-    TControl LabelPlayPause, LabelNextDevice;
-    THotKey HotKeyPlayPause, HotKeyNextDevice;
+    THotKey &HotKeyPlayPause = HotKeyFields[7], &HotKeyNextDevice = HotKeyFields[8];
+    TControl &LabelPlayPause = HotKeyLabels[7], &LabelNextDevice = HotKeyLabels[8];
     // The level on the screen when the volume changes, and on the tray icon.
     TCheckBox CheckBoxOsd, CheckBoxLevelIcon;
     OsdWindow Osd;
@@ -137,8 +136,8 @@ public:
     bool CreateWindowOnly(HINSTANCE instance);
 
     // The hot key fields and their labels in the order of the hot key rows.
-    THotKey& HotKeyField(int row);
-    TControl& HotKeyLabel(int row);
+    THotKey& HotKeyField(int row) { return HotKeyFields[row]; }
+    TControl& HotKeyLabel(int row) { return HotKeyLabels[row]; }
     // Whether the row's label shows that another program holds its combination.
     bool HotKeyRowMarked(int row) const { return hotKeyTaken_[row]; }
 
@@ -245,6 +244,8 @@ public:
 private:
     void CreateControls();
     void CreateMorePage(HFONT font);
+    // The fields and labels of the hot key rows that stand on a page, in its panel.
+    void CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font);
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);

@@ -8,22 +8,65 @@
 namespace sonaro {
 namespace {
 
-TEST(LanguageTables, EveryTargetOnceInItsOrder) {
-    std::set<CaptionTarget> seen;
-    for (size_t i = 0; i < kCaptionTable.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(kCaptionTable[i].target), i) << "row " << i + 1 << " out of order";
-        seen.insert(kCaptionTable[i].target);
+TEST(LanguageTables, TheDesignedTextsInTheirOrderThenTheOthers) {
+    using enum CaptionTarget;
+    // The designed 36, in the order the language routines set them; the seven hot key labels
+    // come from the hot key table, in the order of its rows.
+    const CaptionTarget designed[] = {
+        ApplicationTitle, Form1Caption, OptionsButtonOk, OptionsButtonCancel, TabSheet1, TabSheet2, TabSheet3,
+        HotKeyLabel, HotKeyLabel, HotKeyLabel, HotKeyLabel, HotKeyLabel, HotKeyLabel, HotKeyLabel,
+        GroupBox1, RadioButtonOptions, RadioButtonWinVolContr, RadioGroup1Caption, RadioGroup1Item0,
+        RadioGroup1Item1, Label1, CheckBox1, CheckBox2, CheckBox3, RadioButton1, RadioButton2, CheckBox4,
+        N4Caption, N4Hint, N3Caption, N3Hint, N6Caption, OptionsItem1Caption, AboutItem1Caption,
+        FileExitItem1Caption, InstanceMessage};
+    ASSERT_EQ(kDesignedCaptionCount, 36);
+    for (int i = 0; i < kDesignedCaptionCount; ++i) {
+        EXPECT_EQ(kCaptionTable[i].target, designed[i]) << "row " << i + 1;
     }
-    // None missing at the end: the last target has the last row.
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::CheckBoxLevelIcon) + 1);
-    EXPECT_EQ(seen.size(), static_cast<size_t>(kCaptionCount));
-    // The designed texts are the first 36, ending with the second-copy message.
-    EXPECT_EQ(kDesignedCaptionCount, 36);
-    EXPECT_EQ(static_cast<int>(CaptionTarget::InstanceMessage), kDesignedCaptionCount - 1);
+    const struct {
+        int row;
+        const wchar_t* english;
+        const wchar_t* russian;
+    } labels[] = {
+        {0, L"Increase volume", L"Увеличить громкость"},
+        {1, L"Decrease volume", L"Уменьшить громкость"},
+        {2, L"Mute (Sound On/Off)", L"Включить/выключить звук"},
+        {3, L"Reboot computer", L"Перезагрузить компьютер"},
+        {4, L"Shutdown computer", L"Выключить компьютер"},
+        {5, L"Winamp/QCD next track", L"След. трек в Winamp/QCD"},
+        {6, L"Winamp/QCD previous track", L"Пред. трек в Winamp/QCD"},
+    };
+    for (const auto& l : labels) {
+        const CaptionRow& row = kCaptionTable[7 + l.row];
+        EXPECT_EQ(row.hotKeyRow, l.row);
+        EXPECT_STREQ(row.english, l.english);
+        EXPECT_STREQ(row.russian, l.russian);
+    }
+
+    // Every other target once, and the label of every other hot key row once.
+    std::set<CaptionTarget> seen;
+    std::set<int> labelRows;
+    for (const CaptionRow& r : kCaptionTable) {
+        if (r.target == HotKeyLabel) {
+            EXPECT_TRUE(labelRows.insert(r.hotKeyRow).second) << "label of row " << r.hotKeyRow << " twice";
+        } else {
+            EXPECT_TRUE(seen.insert(r.target).second) << "target " << static_cast<int>(r.target) << " twice";
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::CheckBoxLevelIcon));  // all but HotKeyLabel
+    EXPECT_EQ(labelRows.size(), static_cast<size_t>(kHotKeyRowCount));
+}
+
+TEST(LanguageTables, ATextIsFoundByItsTarget) {
+    EXPECT_STREQ(CaptionText(CaptionTarget::TabSheet1, Language::Russian), L"Горячие клавиши");
+    EXPECT_STREQ(CaptionText(CaptionTarget::TabSheet1, Language::English), L"Hot Keys");
+    EXPECT_STREQ(DesignedCaption(CaptionTarget::CheckBox4), L"Загружать с Windows");
 }
 
 TEST(LanguageTables, ThePageMoreInBothLanguages) {
-    const auto row = [](CaptionTarget t) { return kCaptionTable[static_cast<size_t>(t)]; };
+    const auto row = [](CaptionTarget t) {
+        return CaptionRow{t, CaptionText(t, Language::English), CaptionText(t, Language::Russian)};
+    };
     EXPECT_STREQ(row(CaptionTarget::TabSheet4).english, L"More");
     EXPECT_STREQ(row(CaptionTarget::TabSheet4).russian, L"Дополнительно");
     EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).english, L"Used by another program");
@@ -38,7 +81,9 @@ TEST(LanguageTables, ThePageMoreInBothLanguages) {
 }
 
 TEST(LanguageTables, TextsWithBlanksAtTheEndsKeepThem) {
-    const auto row = [](CaptionTarget t) { return kCaptionTable[static_cast<size_t>(t)]; };
+    const auto row = [](CaptionTarget t) {
+        return CaptionRow{t, CaptionText(t, Language::English), CaptionText(t, Language::Russian)};
+    };
     EXPECT_STREQ(row(CaptionTarget::GroupBox1).english, L" Run on tray icon click: ");
     EXPECT_STREQ(row(CaptionTarget::GroupBox1).russian, L" По клику на иконке в трее запускать: ");
     EXPECT_STREQ(row(CaptionTarget::RadioGroup1Caption).english, L" Use: ");
@@ -59,7 +104,8 @@ TEST(LanguageTables, TextsWithBlanksAtTheEndsKeepThem) {
 }
 
 TEST(LanguageTables, SecondCopyMessageNamesTheProductInStraightQuotes) {
-    const CaptionRow& row = kCaptionTable[static_cast<size_t>(CaptionTarget::InstanceMessage)];
+    const CaptionRow& row = kCaptionTable[kDesignedCaptionCount - 1];
+    ASSERT_EQ(row.target, CaptionTarget::InstanceMessage);
     EXPECT_STREQ(row.english, L"One copy of \"Sonaro\" already running!");
     EXPECT_STREQ(row.russian, L"Одна копия программы \"Сонаро\" уже запущена!");
     EXPECT_STREQ(row.Text(Language::English), row.english);

@@ -18,6 +18,10 @@ TEST(ParseSettingInteger, ReadsDecimalAndBothHexadecimalForms) {
         {L"0x2041", 8257},
         {L"0X2041", 8257},
         {L"$C026", 49190},
+        {L"$c026", 49190},           // hexadecimal digits in either case
+        {L"0xabcdef", 0xABCDEF},
+        {L"\t12", 12},               // a leading tab, as a hand-edited file may have
+        {L"\t 0x10\t", 16},
         {L"$FFFFFFFF", -1},          // the 32-bit pattern
         {L"0x80000000", INT32_MIN},
         {L"2147483647", INT32_MAX},

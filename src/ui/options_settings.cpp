@@ -1,0 +1,115 @@
+// The options window's controls as the settings model: loading and saving reach the live
+// settings through them, one setting at a time.
+#include "app/settings_file.h"
+#include "ui/shellUnit.h"
+
+namespace sonaro {
+
+namespace {
+
+class OptionsWindowSettings final : public SettingsModel {
+public:
+    explicit OptionsWindowSettings(TForm1& form) : f_(form) {}
+
+    int32_t Get(Setting setting) const override {
+        if (setting >= Setting::FirstHotKey) return f_.HotKeyField(HotKeyRow(setting)).HotKey();
+        switch (setting) {
+        case Setting::ClickAction:
+            for (int i = 0; i < 4; ++i) {
+                if (Launcher(i).Checked()) return i;
+            }
+            return -1;
+        case Setting::ClickMode: return f_.RadioGroup1.ItemIndex();
+        case Setting::Language: return f_.ComboBox1.ItemIndex();
+        case Setting::FromStateEnabled: return f_.RadioButton1.Enabled();
+        case Setting::FromState: return f_.RadioButton1.Checked() ? 1 : f_.RadioButton2.Checked() ? 2 : 0;
+        case Setting::Step: return f_.StepPercent();
+        case Setting::UpFromMute:
+        case Setting::DownFromMute:
+        case Setting::ShowHint:
+        case Setting::Startup:
+        case Setting::Wheel:
+        case Setting::AnyPlayer:
+        case Setting::Osd:
+        case Setting::LevelIcon:
+        case Setting::FirstHotKey: break;
+        }
+        return Box(setting).Checked();
+    }
+
+    void Set(Setting setting, int32_t value) override {
+        if (setting >= Setting::FirstHotKey) {
+            f_.HotKeyField(HotKeyRow(setting)).SetHotKey(static_cast<uint16_t>(value));
+            return;
+        }
+        switch (setting) {
+        case Setting::ClickAction: Launcher(value).SetChecked(true); break;
+        case Setting::ClickMode: f_.RadioGroup1.SetItemIndex(value); break;
+        case Setting::Language:
+            // Setting the item from code runs no change handler: the captions are set here.
+            f_.ComboBox1.SetItemIndex(value);
+            if (value == 1) {
+                SetEnglishInterface();
+            } else {
+                SetRussianInterface();
+            }
+            break;
+        case Setting::FromStateEnabled:
+            f_.RadioButton1.SetEnabled(value != 0);
+            f_.RadioButton2.SetEnabled(value != 0);
+            break;
+        case Setting::FromState: (value == 1 ? f_.RadioButton1 : f_.RadioButton2).SetChecked(true); break;
+        case Setting::Step: f_.SetStepPercent(value); break;
+        case Setting::UpFromMute:
+        case Setting::DownFromMute:
+        case Setting::ShowHint:
+        case Setting::Startup:
+        case Setting::Wheel:
+        case Setting::AnyPlayer:
+        case Setting::Osd:
+        case Setting::LevelIcon:
+        case Setting::FirstHotKey: Box(setting).SetChecked(value != 0); break;
+        }
+    }
+
+private:
+    static int HotKeyRow(Setting setting) {
+        return static_cast<int>(setting) - static_cast<int>(Setting::FirstHotKey);
+    }
+
+    const TRadioButton& Launcher(int i) const {
+        const TRadioButton* launchers[] = {&f_.RadioButtonOptions, &f_.RadioButtonSurMix, &f_.RadioButtonKXMixer,
+                                           &f_.RadioButtonWinVolContr};
+        return *launchers[i];
+    }
+
+    // The settings held by a tick box alone.
+    const TCheckBox& Box(Setting setting) const {
+        switch (setting) {
+        case Setting::UpFromMute: return f_.CheckBox1;
+        case Setting::DownFromMute: return f_.CheckBox2;
+        case Setting::ShowHint: return f_.CheckBox3;
+        case Setting::Startup: return f_.CheckBox4;
+        case Setting::Wheel: return f_.CheckBoxWheel;
+        case Setting::AnyPlayer: return f_.CheckBoxAnyPlayer;
+        case Setting::Osd: return f_.CheckBoxOsd;
+        default: return f_.CheckBoxLevelIcon;  // Get and Set ask only for the ones above
+        }
+    }
+
+    TForm1& f_;
+};
+
+}  // namespace
+
+void TForm1::ReadParams() {
+    OptionsWindowSettings settings(*this);
+    ReadSettingsFile(settings);
+}
+
+void TForm1::WriteParams() {
+    const OptionsWindowSettings settings(*this);
+    WriteSettingsFile(settings);
+}
+
+}  // namespace sonaro

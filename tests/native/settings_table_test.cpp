@@ -1,0 +1,292 @@
+// The settings file's table, its read rules and both walks, over a plain array of settings and
+// an in-memory file.
+#include "app/settings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/settings_values.h"
+
+namespace sonaro {
+namespace {
+
+using enum Setting;
+
+// The options window's controls as a plain array, in the state the window is created in.
+class ArraySettings final : public SettingsModel {
+public:
+    ArraySettings() {
+        values_.fill(0);
+        values_[Index(ClickAction)] = 0;  // the options window is the click action
+        values_[Index(ClickMode)] = -1;
+        values_[Index(Language)] = -1;
+        for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon}) values_[Index(s)] = 1;
+        values_[Index(Step)] = 1;
+    }
+
+    int32_t Get(Setting s) const override { return values_[Index(s)]; }
+    void Set(Setting s, int32_t v) override {
+        values_[Index(s)] = v;
+        if (s == Language) languagesApplied.push_back(v);
+    }
+
+    std::vector<int32_t> languagesApplied;
+
+private:
+    static size_t Index(Setting s) { return static_cast<size_t>(s); }
+    std::array<int32_t, kSettingCount> values_{};
+};
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+// A settings file: section and key names match without regard to case, as the profile
+// functions match them.
+class TextFile final : public SettingsSource {
+public:
+    TextFile& Put(const wchar_t* section, const wchar_t* key, const wchar_t* text) {
+        texts_[Lower(section) + L"/" + Lower(key)] = text;
+        return *this;
+    }
+    std::optional<int32_t> ReadInteger(const wchar_t* section, const wchar_t* key) const override {
+        const auto it = texts_.find(Lower(section) + L"/" + Lower(key));
+        if (it == texts_.end()) return std::nullopt;
+        return ParseSettingInteger(it->second);
+    }
+
+private:
+    std::map<std::wstring, std::wstring> texts_;
+};
+
+// Records every write and the start-with-Windows step; the write numbered failAt (from 0) throws.
+class RecordingSink final : public SettingsSink {
+public:
+    void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) override {
+        if (writes++ == failAt) throw std::runtime_error("write refused");
+        lines.push_back(std::wstring(section) + L"/" + key + L"=" + std::to_wstring(value));
+    }
+    void SetRunValue(bool startWithWindows) override {
+        lines.push_back(startWithWindows ? L"run value added" : L"run value removed");
+    }
+    std::vector<std::wstring> lines;
+    int failAt = -1;
+    int writes = 0;
+};
+
+TEST(SettingsTable, ANewFileHoldsEveryKeyInTheDesignedOrder) {
+    ArraySettings settings;
+    LoadSettings(settings, TextFile{});  // start-up without a file
+    settings.Set(HotKeySetting(0), 49190);
+    settings.Set(Startup, 1);
+    RecordingSink sink;
+    SaveSettings(settings, sink);
+    const std::vector<std::wstring> expected = {
+        L"HotKeys/HotKeyVolumeUp=49190",
+        L"HotKeys/HotKeyVolumeDown=0",
+        L"HotKeys/HotKeyVolumeMute=0",
+        L"HotKeys/HotKeyReboot=0",
+        L"HotKeys/HotKeyShutDown=0",
+        L"HotKeys/HotKeyWinampNext=0",
+        L"HotKeys/HotKeyWinampPrev=0",
+        L"Options/Options=1",
+        L"Options/SurMix=0",
+        L"Options/KXMixer=0",
+        L"Options/WinVolContr=0",
+        L"Options/DblClick=0",
+        L"Options/SinglClick=0",
+        L"Options/Lang=0",
+        L"Options/UpFromMute=0",
+        L"Options/DownFromMute=0",
+        L"Options/ShowHint=0",
+        L"Options/FromState=0",
+        L"run value added",  // just before the key that records the tick box
+        L"Options/Startup=1",
+        L"Extras/Wheel=1",
+        L"Extras/Step=1",
+        L"Extras/AnyPlayer=1",
+        L"Extras/HotKeyPlayPause=0",
+        L"Extras/HotKeyNextDevice=0",
+        L"Extras/OSD=1",
+        L"Extras/LevelIcon=1",
+    };
+    EXPECT_EQ(sink.lines, expected);
+}
+
+TEST(SettingsTable, StartUpWithoutAFileGivesTheDesignedState) {
+    ArraySettings settings;
+    LoadSettings(settings, TextFile{});
+    for (int row = 0; row < kHotKeyRowCount; ++row) EXPECT_EQ(settings.Get(HotKeySetting(row)), 0) << row;
+    EXPECT_EQ(settings.Get(ClickAction), 0);
+    EXPECT_EQ(settings.Get(ClickMode), -1);
+    EXPECT_EQ(settings.Get(Language), 0);
+    EXPECT_EQ(settings.languagesApplied, std::vector<int32_t>{0});  // Russian, once
+    for (Setting s : {UpFromMute, FromStateEnabled, DownFromMute, ShowHint, Startup}) {
+        EXPECT_EQ(settings.Get(s), 0) << static_cast<int>(s);
+    }
+    EXPECT_EQ(settings.Get(FromState), 1);  // RadioButton1
+    for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon}) EXPECT_EQ(settings.Get(s), 1) << static_cast<int>(s);
+    EXPECT_EQ(settings.Get(Step), 1);
+}
+
+// One key read from the file, starting from a window whose settings were changed first.
+struct ReadCase {
+    const char* what;
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* text;  // nullptr: the key is missing
+    Setting setting;
+    int32_t before;
+    int32_t after;
+};
+
+TEST(SettingsTable, EachKeyIsReadByItsRule) {
+    const ReadCase cases[] = {
+        {"hot key in decimal", L"HotKeys", L"HotKeyVolumeUp", L"49190", HotKeySetting(0), 0, 49190},
+        {"hot key in lower-case hex", L"HotKeys", L"HotKeyVolumeUp", L"$c026", HotKeySetting(0), 0, 49190},
+        {"hot key after 0x", L"hotkeys", L"hotkeyvolumeup", L"0xc026", HotKeySetting(0), 0, 49190},
+        {"hot key after a tab and blanks", L"HotKeys", L"HotKeyVolumeUp", L"\t 49190", HotKeySetting(0), 0, 49190},
+        {"hot key above 16 bits folds", L"HotKeys", L"HotKeyReboot", L"114726", HotKeySetting(3), 0, 49190},
+        {"hot key bits 8..12 dropped", L"HotKeys", L"HotKeyReboot", L"$DF26", HotKeySetting(3), 0, 0xC026},
+        {"negative hot key folds", L"HotKeys", L"HotKeyReboot", L"-1", HotKeySetting(3), 0, 0xE0FF},
+        {"hot key not a number keeps the field", L"HotKeys", L"HotKeyReboot", L"abc", HotKeySetting(3), 0x2041,
+         0x2041},
+        {"hot key overflow keeps the field", L"HotKeys", L"HotKeyReboot", L"99999999999", HotKeySetting(3), 0x2041,
+         0x2041},
+        {"empty hot key keeps the field", L"HotKeys", L"HotKeyReboot", L"", HotKeySetting(3), 0x2041, 0x2041},
+        {"missing hot key keeps the field", L"HotKeys", L"HotKeyReboot", nullptr, HotKeySetting(3), 0x2041, 0x2041},
+        {"missing extra hot key is none", L"Extras", L"HotKeyPlayPause", nullptr, HotKeySetting(7), 0x2041, 0},
+        {"launcher 1 ticks it", L"Options", L"KXMixer", L"1", ClickAction, 0, 2},
+        {"launcher 0 changes nothing", L"Options", L"Options", L"0", ClickAction, 2, 2},
+        {"launcher 2 changes nothing", L"Options", L"SurMix", L"2", ClickAction, 0, 0},
+        {"click mode 1", L"Options", L"DblClick", L"1", ClickMode, -1, 0},
+        {"click mode 0 keeps none", L"Options", L"SinglClick", L"0", ClickMode, -1, -1},
+        {"Lang 1 is English", L"Options", L"Lang", L"1", Language, 0, 1},
+        {"Lang 2 is Russian", L"Options", L"Lang", L"2", Language, 1, 0},
+        {"Lang missing keeps English", L"Options", L"Lang", nullptr, Language, 1, 1},
+        {"check box 1", L"Options", L"ShowHint", L"1", ShowHint, 0, 1},
+        {"check box 2 unticks", L"Options", L"ShowHint", L"2", ShowHint, 1, 0},
+        {"check box -1 unticks", L"Options", L"DownFromMute", L"-1", DownFromMute, 1, 0},
+        {"check box missing keeps it", L"Options", L"Startup", nullptr, Startup, 1, 1},
+        {"FromState 0", L"Options", L"FromState", L"0", FromState, 2, 1},
+        {"FromState 1", L"Options", L"FromState", L"1", FromState, 1, 2},
+        {"FromState 5", L"Options", L"FromState", L"5", FromState, 1, 2},
+        {"FromState -1", L"Options", L"FromState", L"-1", FromState, 1, 2},
+        {"UpFromMute 0 disables both buttons", L"Options", L"UpFromMute", L"0", FromStateEnabled, 1, 0},
+        {"UpFromMute 1 enables them", L"Options", L"UpFromMute", L"1", FromStateEnabled, 0, 1},
+        {"Step 20", L"Extras", L"Step", L"20", Step, 1, 20},
+        {"Step 0 is the smallest", L"Extras", L"Step", L"0", Step, 5, 1},
+        {"Step 21 is the smallest", L"Extras", L"Step", L"21", Step, 5, 1},
+        {"Step not a number", L"Extras", L"Step", L"five", Step, 5, 1},
+        {"Step missing", L"Extras", L"Step", nullptr, Step, 5, 1},
+        {"Extras check box 2 unticks", L"Extras", L"Wheel", L"2", Wheel, 1, 0},
+        {"Extras check box missing ticks", L"Extras", L"OSD", nullptr, Osd, 0, 1},
+        {"Extras check box overflow ticks", L"Extras", L"LevelIcon", L"4294967296", LevelIcon, 0, 1},
+    };
+    for (const ReadCase& c : cases) {
+        ArraySettings settings;
+        LoadSettings(settings, TextFile{});
+        settings.Set(c.setting, c.before);
+        TextFile file;
+        if (c.text) file.Put(c.section, c.key, c.text);
+        // Every other key as the window holds it now, so that only this one changes anything.
+        for (const SettingsKey& k : SettingsKeys()) {
+            if (Lower(k.key) == Lower(c.key)) continue;
+            file.Put(k.section, k.key, std::to_wstring(StoredValue(settings, k)).c_str());
+        }
+        LoadSettings(settings, file);
+        EXPECT_EQ(settings.Get(c.setting), c.after) << c.what;
+    }
+}
+
+TEST(SettingsTable, TheLastOfSeveralChoicesWins) {
+    ArraySettings settings;
+    LoadSettings(settings, TextFile{}
+                               .Put(L"Options", L"Options", L"1")
+                               .Put(L"Options", L"SurMix", L"1")
+                               .Put(L"Options", L"KXMixer", L"1")
+                               .Put(L"Options", L"WinVolContr", L"1")
+                               .Put(L"Options", L"DblClick", L"1")
+                               .Put(L"Options", L"SinglClick", L"1"));
+    EXPECT_EQ(settings.Get(ClickAction), 3);
+    EXPECT_EQ(settings.Get(ClickMode), 1);
+}
+
+TEST(SettingsTable, WhatIsSavedLoadsBackTheSame) {
+    ArraySettings saved;
+    LoadSettings(saved, TextFile{});
+    const std::pair<Setting, int32_t> changes[] = {
+        {HotKeySetting(0), 0xC026}, {HotKeySetting(6), 0x2041}, {HotKeySetting(8), 0xE04D}, {ClickAction, 2},
+        {ClickMode, 1},             {Language, 1},              {UpFromMute, 1},          {FromStateEnabled, 1},
+        {DownFromMute, 1},          {ShowHint, 1},              {FromState, 2},           {Startup, 1},
+        {Wheel, 0},                 {Step, 7},                  {AnyPlayer, 0},           {Osd, 0},
+        {LevelIcon, 0},
+    };
+    for (const auto& [setting, value] : changes) saved.Set(setting, value);
+    RecordingSink sink;
+    SaveSettings(saved, sink);
+
+    TextFile file;
+    for (const std::wstring& line : sink.lines) {
+        const size_t slash = line.find(L'/'), equals = line.find(L'=');
+        if (slash == std::wstring::npos) continue;  // the run value step
+        file.Put(line.substr(0, slash).c_str(), line.substr(slash + 1, equals - slash - 1).c_str(),
+                 line.substr(equals + 1).c_str());
+    }
+    ArraySettings loaded;
+    LoadSettings(loaded, file);
+    for (int s = 0; s < kSettingCount; ++s) {
+        EXPECT_EQ(loaded.Get(static_cast<Setting>(s)), saved.Get(static_cast<Setting>(s))) << "setting " << s;
+    }
+}
+
+TEST(SettingsTable, NeitherChoiceSavesZeros) {
+    ArraySettings settings;
+    settings.Set(ClickMode, -1);
+    settings.Set(FromState, 0);
+    RecordingSink sink;
+    SaveSettings(settings, sink);
+    for (const wchar_t* line : {L"Options/DblClick=0", L"Options/SinglClick=0", L"Options/FromState=0"}) {
+        EXPECT_NE(std::find(sink.lines.begin(), sink.lines.end(), line), sink.lines.end()) << line;
+    }
+}
+
+TEST(SettingsTable, AFailedWriteEndsTheSaveThere) {
+    const auto startupAt = [] {
+        for (size_t i = 0; i < SettingsKeys().size(); ++i) {
+            if (std::wstring(SettingsKeys()[i].key) == L"Startup") return static_cast<int>(i);
+        }
+        return -1;
+    }();
+    ASSERT_GT(startupAt, 0);
+    for (int failAt : {0, 5, startupAt}) {
+        ArraySettings settings;
+        settings.Set(Startup, 1);
+        RecordingSink sink;
+        sink.failAt = failAt;
+        EXPECT_THROW(SaveSettings(settings, sink), std::runtime_error) << failAt;
+        // The keys before it are written; the run value only when the failure is at Startup.
+        const bool runValueSet = failAt == startupAt;
+        EXPECT_EQ(sink.lines.size(), static_cast<size_t>(failAt) + (runValueSet ? 1 : 0)) << failAt;
+        EXPECT_EQ(!sink.lines.empty() && sink.lines.back() == L"run value added", runValueSet) << failAt;
+    }
+}
+
+TEST(SettingsTable, EveryHotKeyRowHasItsKeyOnce) {
+    std::map<std::wstring, int> seen;
+    for (const SettingsKey& k : SettingsKeys()) ++seen[Lower(k.section) + L"/" + Lower(k.key)];
+    for (const auto& [key, count] : seen) EXPECT_EQ(count, 1) << std::string(key.begin(), key.end());
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const std::wstring section = row < kDesignedHotKeyRowCount ? L"hotkeys" : L"extras";
+        EXPECT_EQ(seen.count(section + L"/" + Lower(kHotKeyRows[row].atomName)), 1u) << row;
+    }
+}
+
+}  // namespace
+}  // namespace sonaro
