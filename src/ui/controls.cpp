@@ -7,6 +7,7 @@
 #include <span>
 
 #include "hotkeys/hotkey_code.h"
+#include "sys/gdi.h"
 #include "ui/ui_rules.h"
 
 namespace sonaro {
@@ -16,12 +17,7 @@ namespace {
 constexpr wchar_t kContainerClass[] = L"TSonaroPanel";
 
 int ScreenDpi() {
-    static const int dpi = [] {
-        const HDC dc = GetDC(nullptr);
-        const int value = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc) ReleaseDC(nullptr, dc);
-        return value > 0 ? value : 96;
-    }();
+    static const int dpi = ScreenDpiNow();
     return dpi;
 }
 
@@ -47,7 +43,7 @@ void PaintContainer(HWND hwnd, HDC dc) {
         break;
     case ContainerLook::GroupFrame: {
         const HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-        const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        const Selection selected(dc, font);
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
         RECT frame = rc;
@@ -62,7 +58,6 @@ void PaintContainer(HWND hwnd, HDC dc) {
             RECT textRect{Scaled(8), 0, rc.right - Scaled(8), tm.tmHeight};
             DrawTextW(dc, text, n, &textRect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         }
-        if (old) SelectObject(dc, old);
         break;
     }
     case ContainerLook::Plain:
@@ -117,15 +112,17 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int TextWidth(HWND control, const wchar_t* text) {
-    const HDC dc = GetDC(control);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+SIZE TextExtent(HWND control, std::wstring_view text) {
+    const WindowDC dc(control);
+    if (!dc) return {};
+    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT extent{0, 0, 0, 0};
-    DrawTextW(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return extent.right;
+    DrawTextW(dc.get(), text.data(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return {extent.right, extent.bottom};
 }
+
+int TextWidth(HWND control, const wchar_t* text) { return TextExtent(control, text).cx; }
 
 int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }

@@ -13,7 +13,8 @@ namespace sonaro {
 int Scaled(int designPixels);
 int Unscaled(int pixels);
 
-// The width of a text in the control's font.
+// The size of a line of text in the control's font, and its width.
+SIZE TextExtent(HWND control, std::wstring_view text);
 int TextWidth(HWND control, const wchar_t* text);
 
 struct ControlPlace {

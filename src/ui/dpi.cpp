@@ -1,5 +1,6 @@
 #include "ui/dpi.h"
 
+#include "sys/gdi.h"
 #include "sys/system_library.h"
 
 namespace sonaro {
@@ -18,12 +19,7 @@ SetThreadContext ThreadContextCall() {
     return call;
 }
 
-int SystemDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
+int SystemDpi() { return ScreenDpiNow(); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The options window's controls as the settings model: loading and saving reach the live
 // settings through them, one setting at a time.
+#include <cstdlib>
+
 #include "app/settings_file.h"
 #include "ui/shellUnit.h"
 
@@ -24,17 +26,8 @@ public:
         case Setting::FromStateEnabled: return f_.RadioButton1.Enabled();
         case Setting::FromState: return f_.RadioButton1.Checked() ? 1 : f_.RadioButton2.Checked() ? 2 : 0;
         case Setting::Step: return f_.StepPercent();
-        case Setting::UpFromMute:
-        case Setting::DownFromMute:
-        case Setting::ShowHint:
-        case Setting::Startup:
-        case Setting::Wheel:
-        case Setting::AnyPlayer:
-        case Setting::Osd:
-        case Setting::LevelIcon:
-        case Setting::FirstHotKey: break;
+        default: return Box(setting)->Checked();
         }
-        return Box(setting).Checked();
     }
 
     void Set(Setting setting, int32_t value) override {
@@ -60,15 +53,7 @@ public:
             break;
         case Setting::FromState: (value == 1 ? f_.RadioButton1 : f_.RadioButton2).SetChecked(true); break;
         case Setting::Step: f_.SetStepPercent(value); break;
-        case Setting::UpFromMute:
-        case Setting::DownFromMute:
-        case Setting::ShowHint:
-        case Setting::Startup:
-        case Setting::Wheel:
-        case Setting::AnyPlayer:
-        case Setting::Osd:
-        case Setting::LevelIcon:
-        case Setting::FirstHotKey: Box(setting).SetChecked(value != 0); break;
+        default: Box(setting)->SetChecked(value != 0); break;
         }
     }
 
@@ -83,18 +68,21 @@ private:
         return *launchers[i];
     }
 
-    // The settings held by a tick box alone.
-    const TCheckBox& Box(Setting setting) const {
+    // The settings held by a tick box alone: every setting that Get and Set do not name.
+    const TCheckBox* Box(Setting setting) const {
         switch (setting) {
-        case Setting::UpFromMute: return f_.CheckBox1;
-        case Setting::DownFromMute: return f_.CheckBox2;
-        case Setting::ShowHint: return f_.CheckBox3;
-        case Setting::Startup: return f_.CheckBox4;
-        case Setting::Wheel: return f_.CheckBoxWheel;
-        case Setting::AnyPlayer: return f_.CheckBoxAnyPlayer;
-        case Setting::Osd: return f_.CheckBoxOsd;
-        default: return f_.CheckBoxLevelIcon;  // Get and Set ask only for the ones above
+        case Setting::UpFromMute: return &f_.CheckBox1;
+        case Setting::DownFromMute: return &f_.CheckBox2;
+        case Setting::ShowHint: return &f_.CheckBox3;
+        case Setting::Startup: return &f_.CheckBox4;
+        case Setting::Wheel: return &f_.CheckBoxWheel;
+        case Setting::AnyPlayer: return &f_.CheckBoxAnyPlayer;
+        case Setting::Osd: return &f_.CheckBoxOsd;
+        case Setting::LevelIcon: return &f_.CheckBoxLevelIcon;
+        default: break;
         }
+        // A setting this window does not hold is a slip when a setting is added.
+        std::abort();
     }
 
     TForm1& f_;

@@ -44,10 +44,7 @@ HFONT InterfaceFont(int dpi, int percent, LONG weight) {
         lstrcpyW(font.lfFaceName, L"Segoe UI");
     }
     // The metrics are for the system's scaling.
-    const HDC screen = GetDC(nullptr);
-    const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    font.lfHeight = MulDiv(MulDiv(font.lfHeight, dpi, systemDpi > 0 ? systemDpi : 96), percent, 100);
+    font.lfHeight = MulDiv(MulDiv(font.lfHeight, dpi, ScreenDpiNow()), percent, 100);
     font.lfWeight = weight;
     font.lfQuality = ANTIALIASED_QUALITY;
     return CreateFontIndirectW(&font);
@@ -60,11 +57,10 @@ void FillPart(HDC dc, const PanelRect& part, int width, COLORREF colour) {
 }
 
 void Text(HDC dc, HFONT font, COLORREF colour, const PanelRect& part, const std::wstring& text, UINT format) {
-    const HGDIOBJ old = SelectObject(dc, font);
+    const Selection selected(dc, font);
     SetTextColor(dc, colour);
     RECT r{part.left, part.top, part.left + part.width, part.top + part.height};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(dc, old);
 }
 
 // Alpha of the rounded panel: full inside, a smooth edge on the corners, nothing outside.
@@ -135,7 +131,7 @@ void OsdWindow::Show(const OsdContent& content) {
 
     if (!PrepareCanvas(layout.panel.width, layout.panel.height)) return;
     PrepareScaling(dpi, layout.picture.width);
-    const HDC dc = memory_;
+    const HDC dc = memory_.get();
     const bool muted = content.band == LevelBand::Muted;
 
     FillPart(dc, {0, 0, layout.panel.width, layout.panel.height}, layout.panel.width, kPanel);
@@ -175,15 +171,13 @@ bool OsdWindow::PrepareCanvas(int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const HDC screen = GetDC(nullptr);
-    memory_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    memory_.reset(CreateCompatibleDC(WindowDC().get()));
+    bitmap_.reset(CreateDIBSection(memory_.get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
     if (!memory_ || !bitmap_ || !bits_) {
         ReleasePicture();
         return false;
     }
-    previousBitmap_ = SelectObject(memory_, bitmap_);
+    selectedBitmap_ = Selection(memory_.get(), bitmap_.get());
     size_ = {width, height};
     return true;
 }
@@ -208,7 +202,7 @@ void OsdWindow::Present(uint8_t opacity) {
     opacity_ = opacity;
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
-    UpdateLayeredWindow(handle_, nullptr, &place_, &size_, memory_, &origin, 0, &blend, ULW_ALPHA);
+    UpdateLayeredWindow(handle_, nullptr, &place_, &size_, memory_.get(), &origin, 0, &blend, ULW_ALPHA);
 }
 
 void OsdWindow::Tick() {
@@ -232,12 +226,10 @@ void OsdWindow::Hide() {
 }
 
 void OsdWindow::ReleasePicture() {
-    if (memory_ && previousBitmap_) SelectObject(memory_, previousBitmap_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (memory_) DeleteDC(memory_);
-    memory_ = nullptr;
-    bitmap_ = nullptr;
-    previousBitmap_ = nullptr;
+    // The bitmap leaves the device context before either goes.
+    selectedBitmap_ = Selection();
+    bitmap_.reset();
+    memory_.reset();
     bits_ = nullptr;
     size_ = {};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sys/gdi.h"
 #include "sys/handles.h"
 #include "ui/osd_rules.h"
 
@@ -52,9 +53,9 @@ private:
     DWORD shownAt_ = 0;
     uint8_t opacity_ = 0;
     // The drawn panel, kept while it is shown (the fade only changes its opacity).
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previousBitmap_ = nullptr;
+    UniqueMemoryDC memory_;
+    UniqueBitmap bitmap_;
+    Selection selectedBitmap_;  // last: it goes first
     void* bits_ = nullptr;
     POINT place_{};
     SIZE size_{};

@@ -29,15 +29,9 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // Labels take the size of their text, keeping their top-left corner.
 void FitLabelToText(const TControl& label) {
-    const std::wstring text = label.Caption();
-    const HDC dc = GetDC(label.Handle);
-    if (!dc) return;
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label.Handle, WM_GETFONT, 0, 0)));
-    RECT extent{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(label.Handle, dc);
-    SetWindowPos(label.Handle, nullptr, 0, 0, extent.right, extent.bottom,
+    const SIZE extent = TextExtent(label.Handle, label.Caption());
+    if (extent.cx == 0 && extent.cy == 0) return;
+    SetWindowPos(label.Handle, nullptr, 0, 0, extent.cx, extent.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

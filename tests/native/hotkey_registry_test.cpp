@@ -142,6 +142,11 @@ TEST_F(HotKeyRegistryTest, ARowIsTakenElsewhereOnlyWhenAnotherProgramHoldsItsCom
     EXPECT_FALSE(registry.Registered(2));
     EXPECT_FALSE(registry.TakenElsewhere(2));  // the user's own double of row 0
 
+    // Two rows on a combination another program holds: neither has it, both are marked.
+    registry.RegisterAll(Codes({kCtrlAltM, kCtrlAltM}));
+    EXPECT_TRUE(registry.TakenElsewhere(0));
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+
     // Still held at the next Apply; suspension and resumption keep the finding.
     registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltM}));
     registry.Suspend();

@@ -105,6 +105,10 @@ TEST(OsdLayout, PartsScaleWithTheMonitorAndDoNotOverlap) {
             EXPECT_TRUE(Apart(l.picture, l.figure)) << where;
             EXPECT_EQ(l.picture.width, ScaledForDpi(32, dpi)) << where;
             EXPECT_GT(l.bar.width, l.picture.width * 2) << where;
+            // The gaps between the parts: 12 design pixels after the picture, half of that before
+            // the figure, whose digits are right-aligned and bring their own room.
+            EXPECT_EQ(l.bar.left - (l.picture.left + l.picture.width), ScaledForDpi(12, dpi)) << where;
+            EXPECT_EQ(l.figure.left - (l.bar.left + l.bar.width), ScaledForDpi(12, dpi) / 2) << where;
             if (withName) {
                 EXPECT_TRUE(Inside(l.name, l)) << where;
                 EXPECT_TRUE(Apart(l.name, l.picture) && Apart(l.name, l.bar) && Apart(l.name, l.figure)) << where;

@@ -1,6 +1,7 @@
 // Saving the settings file in one step: the keys are written into a copy beside the file, which
 // takes the file's place only when every write has succeeded. Against the real profile and file
 // functions of Wine, with single steps made to fail through the seams.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,53 @@ TEST_F(AtomicSave, ALeftoverCopyThatCannotBeRemovedStopsTheSaveOfANewFile) {
     EXPECT_EQ(WriteParamsError(), L"Unable to write to " + settingsPath);
     EXPECT_TRUE(Writes.empty());
     EXPECT_EQ(ReadWholeFile(settingsPath), L"<missing>");
+}
+
+// The order in which the staged copy is finished and put in the file's place.
+std::vector<std::wstring> Steps;
+BOOL WINAPI RecordFlushOrWrite(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+    if (!key) Steps.push_back(std::wstring(L"flush ") + file);
+    return RecordWrite(section, key, value, file);
+}
+BOOL WINAPI RecordReplaceStep(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    Steps.push_back(std::wstring(L"replace ") + from);
+    return MoveFileExW(from, to, flags);
+}
+// As Windows refuses it: a read-only file cannot be deleted (Wine run as root deletes it anyway).
+BOOL WINAPI DeleteRefusedWhileReadOnly(LPCWSTR file) {
+    const DWORD attributes = GetFileAttributesW(file);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return DeleteFileW(file);
+}
+
+TEST_F(AtomicSave, TheCopyIsWrittenOutBeforeItTakesTheFilesPlace) {
+    // The profile functions may hold the last writes in a cache of their own: replacing the
+    // file before they are written out would lose them.
+    Steps.clear();
+    SeamSwap<decltype(seams::Profile.WriteString)> flush(seams::Profile.WriteString, RecordFlushOrWrite);
+    SeamSwap<decltype(seams::Files.MoveEx)> replace(seams::Files.MoveEx, RecordReplaceStep);
+    ChangeSettings();
+    ASSERT_EQ(WriteParamsError(), L"<no error>");
+    const auto replaced = std::find_if(Steps.begin(), Steps.end(), [](const std::wstring& s) {
+        return s.starts_with(L"replace ");
+    });
+    ASSERT_NE(replaced, Steps.end());
+    const std::wstring staged = replaced->substr(8);
+    EXPECT_NE(std::find(Steps.begin(), replaced, L"flush " + staged), replaced) << "not written out before the replace";
+}
+
+TEST_F(AtomicSave, AFailedSaveOfAReadOnlyFileLeavesNoReadOnlyCopy) {
+    WriteWholeFile(settingsPath, "[HotKeys]\r\nHotKeyVolumeUp=1\r\n");
+    SetFileAttributesW(settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);  // and so its copy
+    SeamSwap<decltype(seams::Files.Delete)> remove(seams::Files.Delete, DeleteRefusedWhileReadOnly);
+    WritesBeforeFailure = 3;
+    EXPECT_EQ(WriteParamsError(), L"Unable to write to " + settingsPath);
+    EXPECT_EQ(FilesOfTheSettings(), std::vector<std::wstring>{name}) << "a copy is left behind";
+    SetFileAttributesW(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), "[HotKeys]\r\nHotKeyVolumeUp=1\r\n");
 }
 
 }  // namespace

@@ -149,29 +149,15 @@ TEST_F(TrayWheel, TheMouseOverTheIconStartsListeningAndLeavingItsPlaceStopsIt) {
     EXPECT_EQ(world.registrations.size(), 2u);
 }
 
+// The notch arithmetic has its table of cases in the native tests; here one case shows that
+// raw input reports reach it and its steps reach the volume.
 TEST_F(TrayWheel, OneStepPerFullNotch) {
-    const struct {
-        const char* what;
-        std::vector<int> deltas;
-        int steps;
-    } cases[] = {
-        {"one notch", {120}, 1},
-        {"three notches", {120, 120, 120}, 3},
-        {"twelve deltas of 10", std::vector<int>(12, 10), 1},
-        {"one notch towards the user", {-120}, -1},
-        {"three notches towards the user in one report", {-360}, -3},
-        {"eleven deltas of 10 are not yet a notch", std::vector<int>(11, 10), 0},
-    };
-    for (const auto& c : cases) {
-        sound().CurrentVolume = 30000;
-        const size_t traySince = TrayRecorder::Calls.size();
-        world.cursor = kOnIcon;
-        MouseOverIcon();
-        for (int delta : c.deltas) Report(delta);
-        EXPECT_EQ(StepsTaken(traySince), c.steps) << c.what;
-        world.cursor = kOffIcon;
-        Report(0);
-    }
+    sound().CurrentVolume = 30000;
+    const size_t traySince = TrayRecorder::Calls.size();
+    world.cursor = kOnIcon;
+    MouseOverIcon();
+    Report(-360);  // three notches towards the user in one report
+    EXPECT_EQ(StepsTaken(traySince), -3);
 }
 
 TEST_F(TrayWheel, TheWheelAfterLeavingDoesNothingAndAPartNotchIsForgotten) {
