@@ -123,6 +123,18 @@ const wchar_t kCommandUsage[] =
     L"  /diagnose [FILE] write a report of what Sonaro sees\r\n"
     L"Exit codes: 0 done, 2 bad input, 3 cannot be done.\r\n";
 
+std::wstring CannotDoText(const CommandRecord& record) {
+    switch (static_cast<ProgramCommand>(record.command)) {
+    case ProgramCommand::MicMute: return L"The microphone cannot be muted: not available.";
+    case ProgramCommand::NextDevice:
+        return L"No other output device can be chosen: there is none, or the system offers no way to choose one.";
+    case ProgramCommand::Diagnose: return L"The report could not be written to " + CommandPath(record) + L".";
+    case ProgramCommand::SetVolume:
+    case ProgramCommand::Mute: return L"The sound system did not take the change: no sound device, or it refused.";
+    default: return L"The command could not be done: the sound system refused it.";
+    }
+}
+
 RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& record) {
     if (!data || size != sizeof(CommandRecord)) return RecordCheck::WrongSize;
     CommandRecord copy;

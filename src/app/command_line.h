@@ -13,6 +13,11 @@ namespace sonaro {
 inline constexpr int kCommandDone = 0;
 inline constexpr int kCommandBadInput = 2;
 inline constexpr int kCommandCannotDo = 3;
+// Not an exit code: no running copy took the command (it ends as kCommandCannotDo).
+inline constexpr int kCommandNotTaken = -1;
+// The running copy answers WM_COPYDATA with this plus the exit code, so that a window which
+// does not know the message (its answer 0) is never taken for success.
+inline constexpr int kCommandAnswer = 0x5300;
 
 // The numbers of the commands in the record; 0 is no command.
 enum class ProgramCommand : uint32_t {
@@ -77,6 +82,10 @@ struct ParsedCommandLine {
 // Parses the arguments after the program's name. No arguments: no command, the program
 // starts as it always has. One command per start; names with / or --, any case.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+// Why a command could not be done (exit code 3), in a line.
+std::wstring CannotDoText(const CommandRecord& record);
+inline constexpr wchar_t kNoRunningCopyAnswered[] = L"The running copy of Sonaro did not take the command.";
 
 // The text that answers bad input: every command and the exit codes.
 extern const wchar_t kCommandUsage[];
