@@ -109,18 +109,20 @@ bool IsAbsoluteFilePath(std::u16string_view path) {
 
 }  // namespace
 
+// Short lines: a message box wraps long ones, and its font does not keep columns.
 const wchar_t kCommandUsage[] =
-    L"Usage: sonaro.exe [command]\r\n"
-    L"Without a command Sonaro starts (only one copy runs). A command goes to the running copy,\r\n"
-    L"or Sonaro starts and carries it out itself. Commands (/ or --, any case):\r\n"
-    L"  /volume N        set the volume to N per cent (0..100)\r\n"
-    L"  /volume +N, -N   raise or lower it by N per cent (1..100), as the volume keys do\r\n"
+    L"Usage: sonaro.exe /command [value]\r\n"
+    L"  /volume N  (0..100 %)\r\n"
+    L"  /volume +N, /volume -N  (1..100 %, as the keys)\r\n"
     L"  /mute on|off|toggle\r\n"
     L"  /micmute on|off|toggle\r\n"
-    L"  /nextdevice      move the sound to the next output device\r\n"
-    L"  /options         show the options window\r\n"
-    L"  /exit            end the running copy\r\n"
-    L"  /diagnose [FILE] write a report of what Sonaro sees\r\n"
+    L"  /nextdevice  (next output device)\r\n"
+    L"  /options  (the options window)\r\n"
+    L"  /exit  (ends the running copy)\r\n"
+    L"  /diagnose [FILE]  (a report of what Sonaro sees)\r\n"
+    L"Names take / or --, in any case.\r\n"
+    L"A command goes to the running copy;\r\n"
+    L"without one, Sonaro starts and does it.\r\n"
     L"Exit codes: 0 done, 2 bad input, 3 cannot be done.\r\n";
 
 std::wstring CannotDoText(const CommandRecord& record) {
@@ -196,7 +198,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     switch (found->command) {
     case ProgramCommand::SetVolume:
         if (values != 1 || !VolumeValue(arguments[1], parsed.record)) {
-            return Bad(L"/" + name + L" needs one value: 0..100, +1..+100 or -1..-100");
+            return Bad(L"/" + name + L" needs a value: 0..100, +N or -N");
         }
         break;
     case ProgramCommand::Mute:
