@@ -15,8 +15,10 @@ constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 
 bool SetRunValue(HKEY key, const std::wstring& name, const std::wstring& data) {
     const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-    return seams::Registry.SetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                      bytes) == ERROR_SUCCESS;
+    const LSTATUS status =
+        seams::Registry.SetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+    if (status != ERROR_SUCCESS) seams::NoteFailure("RegSetValueEx Run", static_cast<DWORD>(status));
+    return status == ERROR_SUCCESS;
 }
 
 // Closing flushes the key through to the registry (no lazy write).

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/command_channel.h"
 #include "app/single_instance.h"
 #include "sys/decimal_text.h"
 #include "sys/program_error.h"
 #include "sys/system_library.h"
 #include "ui/dpi.h"
 #include "ui/language_tables.h"
+#include "ui/program_commands.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
 
@@ -35,6 +37,24 @@ int EndWithoutWindow(DWORD error) {
     return error != ERROR_SUCCESS ? static_cast<int>(error) : 1;
 }
 
+// Asks the single-instance test once and keeps its answer: a copy started with a command must
+// know before start-up whether it is the first, and start-up asks again.
+class InstanceAnswer final : public InstanceCheck {
+public:
+    explicit InstanceAnswer(InstanceCheck& check) : check_(check) {}
+    bool IsFirstCopy() override {
+        if (!asked_) first_ = check_.IsFirstCopy();
+        asked_ = true;
+        return first_;
+    }
+    bool FirstCopyKnown() const { return asked_ && first_; }
+
+private:
+    InstanceCheck& check_;
+    bool asked_ = false;
+    bool first_ = false;
+};
+
 }  // namespace
 
 void RestrictLibrarySearchToSystemFolder() {
@@ -47,6 +67,22 @@ void RestrictLibrarySearchToSystemFolder() {
 }
 
 int RunProgram(HINSTANCE instance) {
+    // Without arguments the program starts as it always has. A command on the command line
+    // goes to the copy that runs, or is carried out by this one once it has started.
+    ParsedCommandLine command = ParseCommandLine(ProgramArguments());
+    static NamedEventInstanceCheck instances;
+    static InstanceAnswer firstCopy(instances);
+    if (command.kind == ParsedCommandLine::Kind::Command) PrepareCommand(command);
+    if (command.kind == ParsedCommandLine::Kind::BadInput) {
+        AnswerCommand(command, kCommandBadInput);
+        return kCommandBadInput;
+    }
+    if (command.kind == ParsedCommandLine::Kind::Command && !firstCopy.IsFirstCopy()) {
+        const int code = SendToRunningCopy(command.record);
+        AnswerCommand(command, code);
+        return code == kCommandNotTaken ? kCommandCannotDo : code;
+    }
+
     // The endpoint volume of the default output device is reached through COM, on this thread,
     // for the program's life.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -60,9 +96,8 @@ int RunProgram(HINSTANCE instance) {
     ShowWindow(Application.Handle(), SW_HIDE);
     Application.SetTitle(kInitialApplicationTitle);
 
-    static NamedEventInstanceCheck instances;
     static TForm1 form1;
-    form1.Instances = &instances;
+    form1.Instances = &firstCopy;
     Form1 = &form1;
     static TForm2 form2;
     Form2 = &form2;
@@ -80,6 +115,12 @@ int RunProgram(HINSTANCE instance) {
             form2.Create(instance);
             return LRESULT{0};
         });
+        if (firstCopy.FirstCopyKnown() && !Application.Terminated()) {
+            TakeCommands(form1.Handle);
+            if (command.kind == ParsedCommandLine::Kind::Command) {
+                AnswerCommand(command, RunProgramCommand(form1, command.record));
+            }
+        }
         Application.Run();
     }
 

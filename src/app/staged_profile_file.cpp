@@ -41,6 +41,7 @@ StagedProfileFile::~StagedProfileFile() {
 void StagedProfileFile::Commit() {
     FlushProfile(staged_);
     if (!seams::Files.MoveEx(staged_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        seams::NoteFailure("MoveFileEx settings", GetLastError());
         throw UnableToWrite(file_);  // the destructor removes the copy
     }
     committed_ = true;

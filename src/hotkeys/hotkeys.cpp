@@ -9,7 +9,9 @@ uint16_t WindowHotKeys::AddAtom(const wchar_t* name) { return seams::HotKeys.Add
 void WindowHotKeys::DeleteAtom(uint16_t atom) { seams::HotKeys.DeleteAtom(atom); }
 
 bool WindowHotKeys::Register(int id, uint32_t modifiers, uint32_t key) {
-    return seams::HotKeys.Register(owner_, id, modifiers, key) != FALSE;
+    if (seams::HotKeys.Register(owner_, id, modifiers, key)) return true;
+    seams::NoteFailure("RegisterHotKey", GetLastError());
+    return false;
 }
 
 void WindowHotKeys::Unregister(int id) { seams::HotKeys.Unregister(owner_, id); }

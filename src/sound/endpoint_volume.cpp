@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sound/volume_math.h"
+#include "sys/seams.h"
 
 // The interface and class identifiers come from the headers' __uuidof declarations:
 // mingw-w64's libuuid has none of the Core Audio ones.
@@ -97,7 +98,10 @@ EndpointVolumeBackend::EndpointVolumeBackend(HWND notifyWindow) noexcept
 EndpointVolumeBackend::~EndpointVolumeBackend() { Close(); }
 
 IMMDeviceEnumerator* EndpointVolumeBackend::Enumerator() noexcept {
-    if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+    if (!enumerator_) {
+        const HRESULT r = seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+        if (FAILED(r)) seams::NoteFailure("MMDeviceEnumerator", static_cast<DWORD>(r));
+    }
     return enumerator_.get();
 }
 

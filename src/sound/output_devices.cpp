@@ -5,6 +5,7 @@
 #include "sound/endpoint_volume.h"
 #include "sound/output_device_order.h"
 #include "sys/com_ptr.h"
+#include "sys/decimal_text.h"
 
 namespace sonaro {
 
@@ -87,6 +88,30 @@ bool SwitchToNextOutputDevice(std::wstring& name) noexcept {
     policy->SetDefaultEndpoint(nextId.c_str(), eMultimedia);
     name = FriendlyName(enumerator.get(), nextId);
     return true;
+}
+
+std::wstring DescribeDefaultDevice(EDataFlow flow) noexcept {
+    ComPtr<IMMDeviceEnumerator> enumerator;
+    ComPtr<IMMDevice> device;
+    HRESULT r = seams::Endpoint.CreateDeviceEnumerator(enumerator.put());
+    if (SUCCEEDED(r) && enumerator) r = enumerator->GetDefaultAudioEndpoint(flow, eConsole, device.put());
+    if (FAILED(r) || !device) return L"none (error " + HexText(static_cast<uint32_t>(r)) + L")";
+    const std::wstring id = TakeId(device.get());
+    DWORD state = 0;
+    device->GetState(&state);
+    std::wstring text = L"name \"" + FriendlyName(enumerator.get(), id) + L"\", id " + id + L", state " +
+                        DecimalText(state);
+    ComPtr<IAudioEndpointVolume> volume;
+    float level = 0;
+    BOOL muted = FALSE;
+    if (SUCCEEDED(device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_INPROC_SERVER, nullptr, volume.put_void())) &&
+        SUCCEEDED(volume->GetMasterVolumeLevelScalar(&level)) && SUCCEEDED(volume->GetMute(&muted))) {
+        text += L", level " + DecimalText(static_cast<int64_t>(level * 100.0f + 0.5f)) + L" %, mute " +
+                (muted ? L"on" : L"off");
+    } else {
+        text += L", no endpoint volume";
+    }
+    return text;
 }
 
 }  // namespace sonaro

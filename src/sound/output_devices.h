@@ -49,4 +49,8 @@ inline OutputDeviceCalls OutputDevices;
 // device nothing happens. The volume backend hears of the change from the system and follows.
 bool SwitchToNextOutputDevice(std::wstring& name) noexcept;
 
+// The default device of a direction for the console role, as the diagnostic report shows it:
+// name, identifier, state, level and mute of its endpoint volume, or why there is none.
+std::wstring DescribeDefaultDevice(EDataFlow flow) noexcept;
+
 }  // namespace sonaro

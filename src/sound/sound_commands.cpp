@@ -51,4 +51,13 @@ void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host) {
     sound.SoundOn = !sound.SoundOn;
 }
 
+uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, uint32_t percent) {
+    if (percent > 100) percent = 100;
+    const uint64_t range = sound.MaxVolume - sound.MinVolume;
+    sound.CurrentVolume = sound.MinVolume + static_cast<uint32_t>((range * percent + 50) / 100);
+    const uint32_t r = sound.Backend().WriteVolume(sound.CurrentVolume);
+    RefreshIcon(sound, host);
+    return r;
+}
+
 }  // namespace sonaro

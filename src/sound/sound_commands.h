@@ -27,5 +27,8 @@ protected:
 void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host);
 void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host);
 void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host);
+// Sets the volume to a share of the fader's range (0..100 per cent, rounded to the nearest
+// value); the muted state stays. Returns the backend's result (0 is success).
+uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, uint32_t percent);
 
 }  // namespace sonaro

@@ -14,4 +14,7 @@ void SelectMasterVolumeBackend(MasterVolume& sound, HWND notifyWindow);
 // replaced or gone) is left for the current default output device, as on a device change.
 void MasterVolumeSessionResumed();
 
+// Which backend SelectMasterVolumeBackend installed and why, for the diagnostic report.
+const wchar_t* MasterVolumeBackendChoice();
+
 }  // namespace sonaro

@@ -36,7 +36,9 @@ MIXERCONTROLDETAILS OneValueDetails(DWORD controlId, void* value) {
 
 void WinmmMixerBackend::Open() {
     InitMasterVolumeFader();
-    seams::Mixer.Open(&MixerHandle, 0, reinterpret_cast<DWORD_PTR>(notifyWindow_), 0, CALLBACK_WINDOW);
+    const MMRESULT r =
+        seams::Mixer.Open(&MixerHandle, 0, reinterpret_cast<DWORD_PTR>(notifyWindow_), 0, CALLBACK_WINDOW);
+    if (r != MMSYSERR_NOERROR) seams::NoteFailure("mixerOpen", r);
 }
 
 uint32_t WinmmMixerBackend::ReadVolume(uint32_t) {

@@ -19,4 +19,11 @@ inline std::wstring DecimalText(int64_t value) {
     return std::wstring(p, end);
 }
 
+// An error code as 0x followed by eight hexadecimal digits (HRESULTs are read that way).
+inline std::wstring HexText(uint32_t value) {
+    std::wstring text = L"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(value >> shift) & 15];
+    return text;
+}
+
 }  // namespace sonaro

@@ -6,7 +6,12 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include "sys/failure_ring.h"
+
 namespace sonaro::seams {
+
+// Where a call through a seam fails, the caller notes it here for the diagnostic report.
+inline void NoteFailure(const char* call, DWORD code) { RecentFailures.Note(call, code, GetTickCount64()); }
 
 struct MixerCalls {
     decltype(&::mixerOpen) Open = ::mixerOpen;

@@ -9,6 +9,7 @@
 #include "ui/dpi.h"
 #include "ui/form_window.h"
 #include "ui/language_tables.h"
+#include "ui/program_commands.h"
 
 namespace sonaro {
 
@@ -351,6 +352,8 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_COPYDATA:
+        return ReceiveProgramCommand(*this, lParam);
     case WM_CLOSE:
         // A close request from another program (the close box never gets here).
         if (FormCloseQuery()) Application.Terminate();

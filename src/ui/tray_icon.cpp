@@ -59,6 +59,7 @@ BOOL TForm1::SendTrayIcon(DWORD operation) {
     if (trayVersion4_ && operation == NIM_MODIFY) record.uFlags |= NIF_SHOWTIP;
     CopyTip(record.szTip, 64, Hint);
     const BOOL done = seams::Tray.NotifyIcon(operation, &record);
+    if (!done) seams::NoteFailure(operation == NIM_ADD ? "Shell_NotifyIcon add" : "Shell_NotifyIcon modify", GetLastError());
     if (done) traySentPicture_ = record.hIcon;
     if (done && (record.uFlags & NIF_SHOWTIP)) trayTipFlagSent_ = true;
     if (done && operation == NIM_ADD) SetTrayVersion();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,29 @@ TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNoth
         EXPECT_EQ(log, s.scenario.writes) << s.scenario.name;
         EXPECT_EQ(sound.CurrentVolume, s.scenario.finalVolume) << s.scenario.name;
         EXPECT_EQ(sound.SoundOn, s.scenario.finalSoundOn) << s.scenario.name;
+    }
+}
+
+TEST_F(SoundCommands, SettingAPercentageWritesItsShareOfTheRangeAndLeavesTheMutedState) {
+    const struct {
+        bool soundOn;
+        uint32_t percent;
+        uint32_t volume;
+        const char* icon;
+    } cases[] = {
+        {true, 0, 0, "icon on @0"},
+        {true, 30, 19661, "icon on @19661"},
+        {true, 35, 22937, "icon on @22937"},
+        {true, 100, 65535, "icon on @65535"},
+        {true, 250, 65535, "icon on @65535"},  // never beyond the top
+        {false, 40, 26214, "icon off @26214"},  // a muted output stays muted
+    };
+    for (const auto& c : cases) {
+        Run({"start", c.soundOn, 50000, true, false, true, {}, {}, 0, true});
+        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent), 0u);
+        EXPECT_EQ(log, (std::vector<std::string>{"volume " + std::to_string(c.volume), c.icon})) << c.percent;
+        EXPECT_EQ(sound.SoundOn, c.soundOn);
+        EXPECT_EQ(VolumePercent(sound.CurrentVolume, sound.MaxVolume), std::min(c.percent, 100u)) << "the tip's figure";
     }
 }
 

@@ -103,15 +103,29 @@ std::wstring SonaroInstall::SettingsFile() const { return dir_ + L"\\sonaro.ini"
 
 void SonaroInstall::WriteSettings(const std::string& ini) const { WriteWholeFile(SettingsFile(), ini); }
 
-SonaroProcess::SonaroProcess(const std::wstring& exe, const std::vector<std::wstring>& environment) {
+SonaroProcess::SonaroProcess(const std::wstring& exe, const std::vector<std::wstring>& environment,
+                             const std::wstring& arguments, const std::wstring& output) {
     std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring env = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    HANDLE outputFile = INVALID_HANDLE_VALUE;
+    if (output == kNoStandardHandles) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+    } else if (!output.empty()) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        outputFile = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                 CREATE_ALWAYS, 0, nullptr);
+        EXPECT_NE(outputFile, INVALID_HANDLE_VALUE) << Narrow(output);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = outputFile;
+    }
     const std::wstring dir = exe.substr(0, exe.find_last_of(L'\\'));
-    EXPECT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                               env.data(), dir.c_str(), &startup, &info_))
+    EXPECT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, outputFile != INVALID_HANDLE_VALUE,
+                               CREATE_UNICODE_ENVIRONMENT, env.data(), dir.c_str(), &startup, &info_))
         << "cannot start " << Narrow(exe) << ": " << GetLastError();
+    if (outputFile != INVALID_HANDLE_VALUE) CloseHandle(outputFile);
 }
 
 SonaroProcess::~SonaroProcess() {

@@ -30,10 +30,16 @@ private:
     std::wstring dir_, exe_;
 };
 
+inline constexpr wchar_t kNoStandardHandles[] = L"<no standard handles>";
+
 class SonaroProcess {
 public:
-    // environment: extra NAME=value entries added to this process's environment.
-    SonaroProcess(const std::wstring& exe, const std::vector<std::wstring>& environment = {});
+    // environment: extra NAME=value entries added to this process's environment; arguments:
+    // the command line after the program's name; output: a file that receives its standard
+    // output and error (as `sonaro.exe ... > file 2>&1` would); kNoStandardHandles starts it
+    // with none at all, as Explorer starts a shortcut; empty leaves them to the system.
+    SonaroProcess(const std::wstring& exe, const std::vector<std::wstring>& environment = {},
+                  const std::wstring& arguments = {}, const std::wstring& output = {});
     ~SonaroProcess();  // kills a copy that is still running
     SonaroProcess(const SonaroProcess&) = delete;
     SonaroProcess& operator=(const SonaroProcess&) = delete;

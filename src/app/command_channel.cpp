@@ -1,0 +1,186 @@
+#include "app/command_channel.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "sys/handles.h"
+#include "sys/seams.h"
+
+namespace sonaro {
+
+namespace {
+
+constexpr wchar_t kTakesCommandsProperty[] = L"Sonaro.TakesCommands";
+constexpr wchar_t kMainWindowClass[] = L"TForm1";
+constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
+// A copy that has just started may not have its window yet.
+constexpr DWORD kFindWindowMilliseconds = 5000;
+constexpr UINT kAnswerMilliseconds = 15000;
+
+HANDLE FileOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr : file; }
+
+struct RunningCopySearch {
+    DWORD self;
+    HWND found;
+};
+
+BOOL CALLBACK CheckWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<RunningCopySearch*>(data);
+    wchar_t className[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search.self || !GetPropW(window, kTakesCommandsProperty) ||
+        !GetClassNameW(window, className, 16) || lstrcmpW(className, kMainWindowClass) != 0) {
+        return TRUE;
+    }
+    search.found = window;
+    return FALSE;
+}
+
+HWND FindRunningCopy() {
+    RunningCopySearch search{GetCurrentProcessId(), nullptr};
+    const ULONGLONG until = GetTickCount64() + kFindWindowMilliseconds;
+    for (;;) {
+        EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found || GetTickCount64() > until) return search.found;
+        Sleep(50);
+    }
+}
+
+std::string Utf8(const std::wstring& text) {
+    std::string bytes;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return bytes;
+    bytes.resize(static_cast<size_t>(n));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+// Output redirected to a file or a pipe (sonaro.exe /diagnose > report.txt) gets UTF-8;
+// otherwise the console of the process that started this one, if it has one.
+bool WriteToConsole(const std::wstring& text, DWORD standardHandle) {
+    const HANDLE redirected = GetStdHandle(standardHandle);
+    if (redirected && redirected != INVALID_HANDLE_VALUE &&
+        (GetFileType(redirected) == FILE_TYPE_DISK || GetFileType(redirected) == FILE_TYPE_PIPE)) {
+        const std::string bytes = Utf8(text);
+        DWORD written = 0;
+        return WriteFile(redirected, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    bool done = false;
+    {
+        const UniqueHandle console(FileOrNull(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                          0, nullptr)));
+        DWORD written = 0;
+        // The prompt the console shows already stands on the line: start on a new one.
+        const std::wstring lines = L"\r\n" + text;
+        done = console && WriteConsoleW(console.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    }
+    FreeConsole();
+    return done;
+}
+
+void TellUser(const std::wstring& text, bool problem) {
+    if (WriteToConsole(text, problem ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return;
+    seams::Dialogs.MessageBox(nullptr, text.c_str(), L"Sonaro",
+                              MB_OK | MB_SETFOREGROUND | (problem ? MB_ICONWARNING : MB_ICONINFORMATION));
+}
+
+// The report as written, without its byte order mark, for the console.
+std::wstring ReadReport(const std::wstring& path) {
+    const UniqueHandle file(FileOrNull(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0 && bytes.size() < 1 << 20) {
+        bytes.append(buffer, read);
+    }
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    std::wstring text(bytes.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                      static_cast<int>(text.size()));
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::wstring> ProgramArguments() {
+    std::vector<std::wstring> arguments;
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!list) return arguments;
+    for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
+    LocalFree(list);
+    return arguments;
+}
+
+bool PrepareCommand(ParsedCommandLine& command) {
+    if (command.record.command != static_cast<uint32_t>(ProgramCommand::Diagnose)) return true;
+    wchar_t path[MAX_PATH + 1] = {};
+    DWORD n = 0;
+    if (!command.reportFile.empty()) {
+        n = GetFullPathNameW(command.reportFile.c_str(), MAX_PATH + 1, path, nullptr);
+    } else {
+        n = GetTempPathW(MAX_PATH + 1, path);
+        if (n > 0 && n + 20 < MAX_PATH) {
+            lstrcatW(path, kReportFileName);
+            n += 19;
+        }
+    }
+    if (n == 0 || n > MAX_PATH || !SetCommandPath(command.record, path)) {
+        command.kind = ParsedCommandLine::Kind::BadInput;
+        command.problem = L"/diagnose: no usable place for the report";
+        return false;
+    }
+    CommandRecord checked;
+    if (CheckCommandRecord(&command.record, sizeof command.record, checked) != RecordCheck::Valid) {
+        command.kind = ParsedCommandLine::Kind::BadInput;
+        command.problem = L"/diagnose: the report's file name is not a usable path";
+        return false;
+    }
+    return true;
+}
+
+void TakeCommands(HWND mainWindow) { SetPropW(mainWindow, kTakesCommandsProperty, reinterpret_cast<HANDLE>(1)); }
+
+int SendToRunningCopy(const CommandRecord& record) {
+    const HWND running = FindRunningCopy();
+    if (!running) return kCommandNotTaken;
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    // The options window may come to the front only if this copy, which the user started, lets it.
+    AllowSetForegroundWindow(process);
+    COPYDATASTRUCT data{kCommandMagic, sizeof record, const_cast<CommandRecord*>(&record)};
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                             kAnswerMilliseconds, &answer)) {
+        return kCommandNotTaken;
+    }
+    const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
+    return code == kCommandDone || code == kCommandBadInput || code == kCommandCannotDo ? static_cast<int>(code)
+                                                                                        : kCommandNotTaken;
+}
+
+void AnswerCommand(const ParsedCommandLine& command, int code) {
+    if (command.kind == ParsedCommandLine::Kind::BadInput) {
+        TellUser(command.problem + L"\r\n\r\n" + kCommandUsage, true);
+    } else if (code == kCommandBadInput) {
+        TellUser(L"The running copy of Sonaro refused the command.\r\n\r\n" + std::wstring(kCommandUsage), true);
+    } else if (code == kCommandNotTaken) {
+        TellUser(kNoRunningCopyAnswered, true);
+    } else if (code == kCommandCannotDo) {
+        TellUser(CannotDoText(command.record), true);
+    } else if (command.record.command == static_cast<uint32_t>(ProgramCommand::Diagnose) &&
+               command.reportFile.empty()) {
+        const std::wstring path = CommandPath(command.record);
+        if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {
+            seams::Shell.ShellExecute(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        }
+    }
+}
+
+}  // namespace sonaro

@@ -1,0 +1,93 @@
+#pragma once
+// Commands given on the command line (sonaro.exe /volume 30) and the record that carries one
+// to the running copy. No Windows header: the parser and the record's checks are tested natively.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sonaro {
+
+// The process's exit codes for a command.
+inline constexpr int kCommandDone = 0;
+inline constexpr int kCommandBadInput = 2;
+inline constexpr int kCommandCannotDo = 3;
+// Not an exit code: no running copy took the command (it ends as kCommandCannotDo).
+inline constexpr int kCommandNotTaken = -1;
+// The running copy answers WM_COPYDATA with this plus the exit code, so that a window which
+// does not know the message (its answer 0) is never taken for success.
+inline constexpr int kCommandAnswer = 0x5300;
+
+// The numbers of the commands in the record; 0 is no command.
+enum class ProgramCommand : uint32_t {
+    None = 0,
+    SetVolume,   // value: 0..100 per cent
+    VolumeUp,    // value: 1..100 per cent, by the rules of the volume up key
+    VolumeDown,  // value: 1..100 per cent, by the rules of the volume down key
+    Mute,        // value: a CommandSwitch
+    MicMute,     // value: a CommandSwitch
+    NextDevice,
+    Options,
+    Exit,
+    Diagnose,  // path: where the report goes
+};
+inline constexpr uint32_t kLastProgramCommand = static_cast<uint32_t>(ProgramCommand::Diagnose);
+
+enum class CommandSwitch : int32_t { Off = 0, On = 1, Toggle = 2 };
+
+inline constexpr uint32_t kCommandMagic = 0x436E6F53;  // "SonC" in memory
+inline constexpr uint32_t kCommandVersion = 1;
+inline constexpr size_t kCommandPathChars = 260;
+
+// The record a copy started with a command sends to the running one. Fixed size and layout on
+// every target; the path is UTF-16 and ends with a zero within the field, the rest zero-filled.
+struct CommandRecord {
+    uint32_t magic = kCommandMagic;
+    uint32_t version = kCommandVersion;
+    uint32_t command = 0;
+    int32_t value = 0;
+    char16_t path[kCommandPathChars] = {};
+};
+static_assert(sizeof(CommandRecord) == 16 + 2 * kCommandPathChars, "the record has no padding");
+
+enum class RecordCheck {
+    Valid,
+    WrongSize,
+    WrongMagic,
+    WrongVersion,
+    UnknownCommand,
+    ValueOutOfRange,
+    BadPath,
+};
+
+// Checks what arrived as a record, trusting nothing: the size, the magic and version, the
+// command number, the value's range for that command, and the path (for the report only: an
+// absolute drive or network path ending within its field, without control characters; empty
+// for every other command). Copies it to `record` only when it is valid.
+RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& record);
+
+// Puts a path into the record's field; false when it does not fit or cannot be a path there.
+bool SetCommandPath(CommandRecord& record, std::wstring_view path);
+std::wstring CommandPath(const CommandRecord& record);
+
+// What the command line asks for.
+struct ParsedCommandLine {
+    enum class Kind { NoCommand, Command, BadInput } kind = Kind::NoCommand;
+    CommandRecord record;
+    std::wstring reportFile;  // /diagnose FILE, as given (made absolute by the caller)
+    std::wstring problem;     // for bad input: what is wrong, in a line
+};
+
+// Parses the arguments after the program's name. No arguments: no command, the program
+// starts as it always has. One command per start; names with / or --, any case.
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+// Why a command could not be done (exit code 3), in a line.
+std::wstring CannotDoText(const CommandRecord& record);
+inline constexpr wchar_t kNoRunningCopyAnswered[] = L"The running copy of Sonaro did not take the command.";
+
+// The text that answers bad input: every command and the exit codes.
+extern const wchar_t kCommandUsage[];
+
+}  // namespace sonaro

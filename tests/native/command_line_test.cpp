@@ -1,0 +1,208 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sonaro {
+namespace {
+
+using Kind = ParsedCommandLine::Kind;
+
+std::wstring Narrowable(const std::vector<std::wstring>& args) {
+    std::wstring all;
+    for (const auto& a : args) all += L"[" + a + L"]";
+    return all;
+}
+std::string Show(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST(ParseCommandLine, NoArgumentsStartsTheProgramAsAlways) {
+    EXPECT_EQ(ParseCommandLine({}).kind, Kind::NoCommand);
+}
+
+TEST(ParseCommandLine, ReadsEveryCommandInEitherSpellingAndAnyCase) {
+    const struct {
+        std::vector<std::wstring> args;
+        ProgramCommand command;
+        int32_t value;
+    } cases[] = {
+        {{L"/volume", L"30"}, ProgramCommand::SetVolume, 30},
+        {{L"/volume", L"0"}, ProgramCommand::SetVolume, 0},
+        {{L"/volume", L"100"}, ProgramCommand::SetVolume, 100},
+        {{L"/volume", L"007"}, ProgramCommand::SetVolume, 7},
+        {{L"--VOLUME", L"+5"}, ProgramCommand::VolumeUp, 5},
+        {{L"/Volume", L"-5"}, ProgramCommand::VolumeDown, 5},
+        {{L"/volume", L"+100"}, ProgramCommand::VolumeUp, 100},
+        {{L"/mute", L"on"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::On)},
+        {{L"/mute", L"OFF"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::Off)},
+        {{L"--mute", L"Toggle"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::Toggle)},
+        {{L"/micmute", L"toggle"}, ProgramCommand::MicMute, static_cast<int32_t>(CommandSwitch::Toggle)},
+        {{L"/NextDevice"}, ProgramCommand::NextDevice, 0},
+        {{L"--options"}, ProgramCommand::Options, 0},
+        {{L"/exit"}, ProgramCommand::Exit, 0},
+        {{L"/diagnose"}, ProgramCommand::Diagnose, 0},
+        {{L"/diagnose", L"report.txt"}, ProgramCommand::Diagnose, 0},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        SCOPED_TRACE(Show(Narrowable(c.args)));
+        ASSERT_EQ(parsed.kind, Kind::Command) << Show(parsed.problem);
+        EXPECT_EQ(parsed.record.command, static_cast<uint32_t>(c.command));
+        EXPECT_EQ(parsed.record.value, c.value);
+        // What the parser makes passes the receiver's own checks (the report's path is added later).
+        CommandRecord record = parsed.record;
+        if (c.command == ProgramCommand::Diagnose) {
+            ASSERT_TRUE(SetCommandPath(record, L"C:\\r.txt"));
+        }
+        CommandRecord received;
+        EXPECT_EQ(CheckCommandRecord(&record, sizeof record, received), RecordCheck::Valid);
+    }
+    EXPECT_EQ(ParseCommandLine({L"/diagnose", L"report.txt"}).reportFile, L"report.txt");
+}
+
+TEST(ParseCommandLine, RefusesUnknownMissingAndMalformedInput) {
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"/nosuch"},
+        {L"nosuch"},
+        {L"volume", L"30"},  // not written as a command
+        {L"-volume", L"30"},
+        {L"/"},
+        {L"--"},
+        {L"/volume"},
+        {L"/volume", L"abc"},
+        {L"/volume", L"101"},
+        {L"/volume", L"1000"},
+        {L"/volume", L"99999999999999999999"},
+        {L"/volume", L"-0"},
+        {L"/volume", L"+0"},
+        {L"/volume", L"+101"},
+        {L"/volume", L"+"},
+        {L"/volume", L""},
+        {L"/volume", L" 30"},
+        {L"/volume", L"30%"},
+        {L"/volume", L"3.5"},
+        {L"/volume", L"0x1E"},
+        {L"/volume", L"30", L"40"},
+        {L"/mute"},
+        {L"/mute", L"maybe"},
+        {L"/mute", L"on", L"off"},
+        {L"/micmute", L"1"},
+        {L"/exit", L"now"},
+        {L"/options", L"x"},
+        {L"/nextdevice", L"1"},
+        {L"/diagnose", L"a", L"b"},
+        {L"/diagnose", L""},
+        {L"/diagnose", std::wstring(300, L'x')},
+        {L"/volumes", L"30"},
+        {L"/vol", L"30"},
+        {std::wstring(5000, L'/'), L"30"},
+        {std::wstring(L"/mute\0x", 7), L"on"},
+    };
+    for (const auto& args : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_EQ(parsed.kind, Kind::BadInput) << Show(Narrowable(args));
+        EXPECT_FALSE(parsed.problem.empty());
+        EXPECT_LT(parsed.problem.size(), 200u) << "an overlong argument is not repeated in full";
+    }
+}
+
+CommandRecord Valid(ProgramCommand command, int32_t value = 0) {
+    CommandRecord record;
+    record.command = static_cast<uint32_t>(command);
+    record.value = value;
+    return record;
+}
+
+TEST(CheckCommandRecord, AcceptsOnlyWhatTheSenderCouldHaveMade) {
+    CommandRecord diagnose = Valid(ProgramCommand::Diagnose);
+    ASSERT_TRUE(SetCommandPath(diagnose, L"\\\\server\\share\\report.txt"));
+    CommandRecord withPath = Valid(ProgramCommand::Exit);
+    ASSERT_TRUE(SetCommandPath(withPath, L"C:\\x"));
+    CommandRecord noEnd = Valid(ProgramCommand::Diagnose);
+    for (auto& c : noEnd.path) c = u'a';
+    noEnd.path[0] = u'C', noEnd.path[1] = u':', noEnd.path[2] = u'\\';
+    CommandRecord hiddenAfterEnd = Valid(ProgramCommand::Diagnose);
+    ASSERT_TRUE(SetCommandPath(hiddenAfterEnd, L"C:\\r.txt"));
+    hiddenAfterEnd.path[kCommandPathChars - 1] = u'x';
+    const auto diagnoseTo = [](const wchar_t* path) {
+        CommandRecord record = Valid(ProgramCommand::Diagnose);
+        EXPECT_TRUE(SetCommandPath(record, path));
+        return record;
+    };
+    CommandRecord wrongMagic = Valid(ProgramCommand::Exit);
+    wrongMagic.magic ^= 1;
+    CommandRecord wrongVersion = Valid(ProgramCommand::Exit);
+    wrongVersion.version = 2;
+
+    const struct {
+        const char* what;
+        CommandRecord record;
+        RecordCheck expected;
+    } cases[] = {
+        {"set volume 0", Valid(ProgramCommand::SetVolume, 0), RecordCheck::Valid},
+        {"set volume 100", Valid(ProgramCommand::SetVolume, 100), RecordCheck::Valid},
+        {"report to a share", diagnose, RecordCheck::Valid},
+        {"set volume 101", Valid(ProgramCommand::SetVolume, 101), RecordCheck::ValueOutOfRange},
+        {"set volume -1", Valid(ProgramCommand::SetVolume, -1), RecordCheck::ValueOutOfRange},
+        {"volume up 0", Valid(ProgramCommand::VolumeUp, 0), RecordCheck::ValueOutOfRange},
+        {"volume down 101", Valid(ProgramCommand::VolumeDown, 101), RecordCheck::ValueOutOfRange},
+        {"volume up INT_MIN", Valid(ProgramCommand::VolumeUp, INT32_MIN), RecordCheck::ValueOutOfRange},
+        {"mute 3", Valid(ProgramCommand::Mute, 3), RecordCheck::ValueOutOfRange},
+        {"mic mute -1", Valid(ProgramCommand::MicMute, -1), RecordCheck::ValueOutOfRange},
+        {"exit with a value", Valid(ProgramCommand::Exit, 1), RecordCheck::ValueOutOfRange},
+        {"command 0", Valid(ProgramCommand::None), RecordCheck::UnknownCommand},
+        {"command after the last", Valid(static_cast<ProgramCommand>(kLastProgramCommand + 1)),
+         RecordCheck::UnknownCommand},
+        {"command 0xFFFFFFFF", Valid(static_cast<ProgramCommand>(0xFFFFFFFFu)), RecordCheck::UnknownCommand},
+        {"wrong magic", wrongMagic, RecordCheck::WrongMagic},
+        {"wrong version", wrongVersion, RecordCheck::WrongVersion},
+        {"a path on another command", withPath, RecordCheck::BadPath},
+        {"a path without its end", noEnd, RecordCheck::BadPath},
+        {"something after the path's end", hiddenAfterEnd, RecordCheck::BadPath},
+        {"report without a path", Valid(ProgramCommand::Diagnose), RecordCheck::BadPath},
+        {"relative path", diagnoseTo(L"report.txt"), RecordCheck::BadPath},
+        {"rooted without a drive", diagnoseTo(L"\\report.txt"), RecordCheck::BadPath},
+        {"drive-relative", diagnoseTo(L"C:report.txt"), RecordCheck::BadPath},
+        {"device namespace", diagnoseTo(L"\\\\.\\PhysicalDrive0"), RecordCheck::BadPath},
+        {"raw namespace", diagnoseTo(L"\\\\?\\C:\\r.txt"), RecordCheck::BadPath},
+        {"control character", diagnoseTo(L"C:\\r\n.txt"), RecordCheck::BadPath},
+    };
+    for (const auto& c : cases) {
+        CommandRecord received;
+        received.value = 77;
+        EXPECT_EQ(CheckCommandRecord(&c.record, sizeof c.record, received), c.expected) << c.what;
+        if (c.expected != RecordCheck::Valid) {
+            EXPECT_EQ(received.value, 77) << c.what << ": nothing copied";
+        }
+    }
+}
+
+TEST(CheckCommandRecord, RefusesRecordsOfAnyOtherSize) {
+    const CommandRecord record = Valid(ProgramCommand::Exit);
+    std::vector<unsigned char> bytes(sizeof record * 2, 0);
+    std::memcpy(bytes.data(), &record, sizeof record);
+    CommandRecord received;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, sizeof record - 1, sizeof record + 1,
+                        sizeof record * 2}) {
+        EXPECT_EQ(CheckCommandRecord(bytes.data(), size, received), RecordCheck::WrongSize) << size;
+    }
+    EXPECT_EQ(CheckCommandRecord(nullptr, sizeof record, received), RecordCheck::WrongSize);
+    // The record may come unaligned inside another buffer.
+    std::memmove(bytes.data() + 1, bytes.data(), sizeof record);
+    EXPECT_EQ(CheckCommandRecord(bytes.data() + 1, sizeof record, received), RecordCheck::Valid);
+}
+
+TEST(SetCommandPath, KeepsThePathWhenItFitsWithItsEnd) {
+    CommandRecord record = Valid(ProgramCommand::Diagnose);
+    EXPECT_TRUE(SetCommandPath(record, std::wstring(kCommandPathChars - 1, L'a')));
+    EXPECT_EQ(CommandPath(record), std::wstring(kCommandPathChars - 1, L'a'));
+    EXPECT_FALSE(SetCommandPath(record, std::wstring(kCommandPathChars, L'a')));
+    EXPECT_FALSE(SetCommandPath(record, std::wstring(L"C:\\a\0b", 6)));
+    EXPECT_TRUE(SetCommandPath(record, L"C:\\Отчёт.txt"));
+    EXPECT_EQ(CommandPath(record), L"C:\\Отчёт.txt");
+    EXPECT_EQ(record.path[12], u'\0') << "a shorter path leaves no rest of a longer one";
+}
+
+}  // namespace
+}  // namespace sonaro

@@ -1,0 +1,189 @@
+// The real sonaro.exe driven from the command line, as a script, a scheduled task or a desktop
+// shortcut would: commands to the resident copy, their exit codes, bad input, and the report.
+#include <windows.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr DWORD kStart = 15000;
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForgetLeftoverHotKeyAtoms();
+        install.WriteSettings("[Options]\r\nShowHint=1\r\nLang=1\r\n");
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        scratch = std::wstring(temp) + L"sonaro-cli-" + std::to_wstring(GetCurrentProcessId());
+        output = scratch + L"-output.txt";
+        report = scratch + L"-report.txt";
+    }
+    void TearDown() override {
+        DeleteFileW(output.c_str());
+        DeleteFileW(report.c_str());
+        ForgetLeftoverHotKeyAtoms();
+    }
+
+    // Runs sonaro.exe with the arguments, its output in `output`; returns its exit code.
+    DWORD Run(const std::wstring& arguments) {
+        SonaroProcess command(install.Exe(), {}, arguments, output);
+        const DWORD code = command.WaitExit(kStart);
+        EXPECT_EQ(command.WaitMessageBox(0), nullptr) << Narrow(arguments) << ": no box with a console";
+        return code;
+    }
+
+    // The tip of the last notification for the window, once it shows the volume.
+    static bool TipSays(TaskbarObserver& taskbar, HWND main, const std::wstring& text) {
+        return WaitUntil(
+            [&] {
+                for (auto it = taskbar.Notifications.rbegin(); it != taskbar.Notifications.rend(); ++it) {
+                    if (it->window == main) return it->tip == text;
+                }
+                return false;
+            },
+            kStart);
+    }
+
+    SonaroInstall install;
+    std::wstring scratch, output, report;
+};
+
+TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
+    TaskbarObserver taskbar;
+    SonaroProcess resident(install.Exe());
+    const HWND main = WaitForIcon(resident, taskbar, kStart).main;
+    ASSERT_NE(main, nullptr);
+
+    EXPECT_EQ(Run(L"/volume 30"), 0u);
+    EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is On\r\nVolume: 30%"));
+    EXPECT_EQ(Run(L"--VOLUME +5"), 0u);
+    EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is On\r\nVolume: 35%"));
+    const std::vector<unsigned char> soundOnPicture = taskbar.Notifications.back().iconBits;
+
+    EXPECT_EQ(Run(L"/mute toggle"), 0u);
+    EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is Off\r\nVolume: 35%"));
+    const ShellNotification muted = taskbar.Notifications.back();
+    EXPECT_FALSE(muted.iconBits.empty());
+    EXPECT_NE(muted.iconBits, soundOnPicture) << "the sound-off picture";
+    EXPECT_EQ(Run(L"/mute on"), 0u) << "already off: nothing to do, and that is done";
+    EXPECT_EQ(Run(L"/mute off"), 0u);
+    EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is On\r\nVolume: 35%"));
+
+    // Bad input: exit code 2, the usage on the console, nothing sent, no copy left behind.
+    const size_t mark = taskbar.Notifications.size();
+    for (const wchar_t* bad : {L"/volume abc", L"/nosuch", L"/volume 101", L"/mute maybe", L"/volume"}) {
+        EXPECT_EQ(Run(bad), 2u) << Narrow(bad);
+        const std::wstring said = ReadWholeFile(output);
+        EXPECT_NE(said.find(L"Usage: sonaro.exe"), std::wstring::npos) << Narrow(bad) << ": " << Narrow(said);
+    }
+    // Records made by anyone else: the resident copy checks them and does nothing.
+    CommandRecord overlong[2];
+    overlong[0].command = static_cast<uint32_t>(ProgramCommand::Exit);
+    CommandRecord outOfRange;
+    outOfRange.command = static_cast<uint32_t>(ProgramCommand::SetVolume);
+    outOfRange.value = 1000;
+    const struct {
+        ULONG_PTR kind;
+        DWORD size;
+        void* data;
+        LRESULT answer;
+    } foreign[] = {
+        {kCommandMagic, 3, overlong, kCommandAnswer + kCommandBadInput},
+        {kCommandMagic, sizeof overlong, overlong, kCommandAnswer + kCommandBadInput},
+        {kCommandMagic, sizeof outOfRange, &outOfRange, kCommandAnswer + kCommandBadInput},
+        {kCommandMagic, sizeof outOfRange, nullptr, kCommandAnswer + kCommandBadInput},
+        {1, sizeof overlong[0], overlong, 0},  // not a command at all
+    };
+    for (const auto& f : foreign) {
+        COPYDATASTRUCT data{f.kind, f.size, f.data};
+        DWORD_PTR answer = 1;
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+                                        &answer));
+        EXPECT_EQ(static_cast<LRESULT>(answer), f.answer) << f.size;
+    }
+    Sleep(300);
+    EXPECT_EQ(taskbar.Notifications.size(), mark) << "the resident copy heard nothing";
+    EXPECT_TRUE(resident.Running());
+
+    // What it cannot do: exit code 3 and why.
+    EXPECT_EQ(Run(L"/micmute toggle"), 3u);
+    EXPECT_NE(ReadWholeFile(output).find(L"not available"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+    // The system offers no way to choose the output device here (Wine registers no policy object).
+    EXPECT_EQ(Run(L"/nextdevice"), 3u);
+    EXPECT_NE(ReadWholeFile(output).find(L"No other output device"), std::wstring::npos);
+
+    EXPECT_EQ(Run(L"/exit"), 0u);
+    EXPECT_EQ(resident.WaitExit(kStart), 0u) << "the resident copy ends cleanly";
+    EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, kStart));
+    EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "its hot keys are given back";
+}
+
+TEST_F(CommandLine, WithoutARunningCopyTheCommandStartsSonaroResidentAndCarriesItOut) {
+    TaskbarObserver taskbar;
+    SonaroProcess started(install.Exe(), {}, L"/volume 40");
+    const HWND main = WaitForIcon(started, taskbar, kStart).main;
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is On\r\nVolume: 40%"));
+    // The level shows on screen for a moment, as for a key; then nothing is shown.
+    EXPECT_TRUE(WaitUntil([&] { return started.VisibleWindows().empty(); }, kStart));
+    EXPECT_TRUE(started.Running()) << "it stays resident";
+
+    // A plain second start still gets the designed box, not a command.
+    SonaroProcess second(install.Exe());
+    const HWND box = second.WaitMessageBox(kStart);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"One copy of \"Sonaro\" already running!");
+    PressOk(box);
+    EXPECT_EQ(second.WaitExit(kStart), 0u);
+
+    EXPECT_EQ(Run(L"/exit"), 0u);
+    EXPECT_EQ(started.WaitExit(kStart), 0u);
+}
+
+TEST_F(CommandLine, BadInputWithoutAConsoleShowsTheUsageInABox) {
+    SonaroProcess bad(install.Exe(), {}, L"/volume abc", kNoStandardHandles);
+    const HWND box = bad.WaitMessageBox(kStart);
+    ASSERT_NE(box, nullptr);
+    const std::wstring text = MessageBoxText(box);
+    EXPECT_NE(text.find(L"/volume"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"Exit codes: 0 done, 2 bad input, 3 cannot be done."), std::wstring::npos) << Narrow(text);
+    PressOk(box);
+    EXPECT_EQ(bad.WaitExit(kStart), 2u);
+    EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "it never started resident";
+}
+
+TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
+    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nLang=1\r\n");
+    TaskbarObserver taskbar;
+    SonaroProcess resident(install.Exe());
+    ASSERT_NE(WaitForIcon(resident, taskbar, kStart).main, nullptr);
+
+    EXPECT_EQ(Run(L"/diagnose \"" + report + L"\""), 0u);
+    const std::wstring text = ReadWholeFile(report);
+    for (const wchar_t* line : {L"version: 1.2.", L"\nwindows: ", L"-bit program", L"\nbackend: ", L"\ndevice: output ",
+                                L"\nsettings: ", L"sonaro.ini, beside the program, read, writable", L"\ntray: ",
+                                L"\nscaling: ", L"\nHotKeyVolumeUp: code 49190, Ctrl+Alt+Up, registered",
+                                L"\nHotKeyVolumeDown: code ", L"\nHotKeyVolumeMute: ", L"\nHotKeyReboot: ",
+                                L"\nHotKeyShutDown: ", L"\nHotKeyWinampNext: ", L"\nHotKeyWinampPrev: ",
+                                L"\nHotKeyPlayPause: ", L"\nHotKeyNextDevice: ", L"\nfailure: "}) {
+        EXPECT_NE(text.find(line), std::wstring::npos) << Narrow(line) << " in:\n" << Narrow(text);
+    }
+    const std::string utf8(text.begin(), text.end());  // the file's bytes, one per character
+    EXPECT_EQ(utf8.rfind("\xEF\xBB\xBFversion: ", 0), 0u) << "UTF-8 with its mark, the version first";
+
+    // Without FILE, on a console: the report itself.
+    EXPECT_EQ(Run(L"/diagnose"), 0u);
+    EXPECT_NE(ReadWholeFile(output).find(L"HotKeyVolumeUp: code 49190"), std::wstring::npos);
+
+    EXPECT_EQ(Run(L"/exit"), 0u);
+    EXPECT_EQ(resident.WaitExit(kStart), 0u);
+}
+
+}  // namespace
+}  // namespace sonaro::testing
