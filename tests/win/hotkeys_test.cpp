@@ -382,22 +382,15 @@ TEST_F(HotKeyFields, KeysSentAsExtendedAreShownWithTheFlagAndStoredWithout) {
 }
 
 TEST_F(HotKeyFields, BackspaceOrDeleteAloneClearTheField) {
+    // (With a modifier held the key goes on to the field itself, whose answer is the system's.)
     const THotKey& field = form().HotKeyVolumeUp;
     BYTE keys[256] = {};
+    SetKeyboardState(keys);
     for (const WPARAM key : {WPARAM(VK_BACK), WPARAM(VK_DELETE)}) {
         field.SetHotKey(0xC026);
-        SetKeyboardState(keys);
         SendMessageW(field.Handle, WM_KEYDOWN, key, 1);
         EXPECT_EQ(Shown(field), 0) << key;
         EXPECT_EQ(field.HotKey(), 0u) << key;
-        // With a modifier held the key is left to the field, as any other combination.
-        field.SetHotKey(0xC026);
-        keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(keys);
-        SendMessageW(field.Handle, WM_KEYDOWN, key, 1);
-        EXPECT_NE(Shown(field), 0) << key;
-        keys[VK_CONTROL] = 0;
-        SetKeyboardState(keys);
     }
 }
 

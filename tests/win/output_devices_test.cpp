@@ -254,7 +254,9 @@ TEST(PolicyConfigIdentifiers, EachIdentifierIsTriedInTurnUntilTheSystemAnswers) 
             const HRESULT result = CreateSystemPolicyConfig(config.put());
             EXPECT_EQ(SUCCEEDED(result), c.created) << c.what;
             EXPECT_EQ(config.get() == &policy, c.created) << c.what;
-            if (!c.created) EXPECT_EQ(result, c.otherwise) << c.what;
+            if (!c.created) {
+                EXPECT_EQ(result, c.otherwise) << c.what;
+            }
             ASSERT_EQ(AskedIids.size(), c.asked.size()) << c.what;
             for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_TRUE(SameGuid(AskedIids[i], c.asked[i])) << c.what << i;
         }
