@@ -290,7 +290,16 @@ StartedWithIcon WaitForIcon(SonaroProcess& sonaro, TaskbarObserver& taskbar, DWO
     const HWND main = sonaro.WaitMainWindow(milliseconds);
     if (!main) return started;
     started.added = taskbar.WaitFor(main, NIM_ADD, milliseconds);
-    if (started.added) started.main = main;
+    if (!started.added) return started;
+    started.main = main;
+    // The add is followed by the request for version 4 and, where the shell takes it, the
+    // modify that keeps the standard tip: a test's later marks come after both.
+    if (!taskbar.WaitFor(main, NIM_SETVERSION, 2000)) return started;
+    size_t version = 0;
+    while (taskbar.Notifications[version].window != main || taskbar.Notifications[version].operation != NIM_SETVERSION) {
+        ++version;
+    }
+    taskbar.WaitFor(main, NIM_MODIFY, 2000, version + 1);
     return started;
 }
 

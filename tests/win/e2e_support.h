@@ -103,7 +103,8 @@ private:
 };
 
 // A copy of the program started from outside, as far as the taskbar has its icon: the main
-// window and the notification that added the icon (main is null when either did not come).
+// window and the notification that added the icon (main is null when either did not come),
+// once the version and the tip's flag that follow the add have come too.
 struct StartedWithIcon {
     HWND main = nullptr;
     std::optional<ShellNotification> added;

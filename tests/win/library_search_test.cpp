@@ -66,16 +66,16 @@ TEST(LibrarySearch, LibrariesPlantedBesideTheProgramAreNeverLoaded) {
     for (const wchar_t* name : names) {
         ASSERT_TRUE(CopyFileW(Beside(kPlanted).c_str(), (folder + name).c_str(), FALSE)) << Narrow(name);
     }
-    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nShowHint=1\r\n");
+    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeDown=49192\r\n[Options]\r\nShowHint=1\r\n");
     {
         TaskbarObserver taskbar;
         SonaroProcess sonaro(install.Exe());
         const HWND main = WaitForIcon(sonaro, taskbar, 15000).main;
         ASSERT_NE(main, nullptr) << "started, with its icon";
         const size_t mark = taskbar.Notifications.size();
-        const ATOM up = GlobalFindAtomW(L"HotKeyVolumeUp");
-        ASSERT_NE(up, 0);
-        PostMessageW(main, WM_HOTKEY, up, 0);  // the mixer
+        const ATOM down = GlobalFindAtomW(L"HotKeyVolumeDown");
+        ASSERT_NE(down, 0);
+        PostMessageW(main, WM_HOTKEY, down, 0);  // the mixer (Wine's starts at the top)
         EXPECT_TRUE(taskbar.WaitFor(main, NIM_MODIFY, 15000, mark));
         PostMessageW(main, WM_COMMAND, 203, 0);  // the menu's Mute: the mixer's mute switch
         PostMessageW(main, WM_CLOSE, 0, 0);
