@@ -154,7 +154,7 @@ bool EndpointVolumeBackend::FollowDefaultDevice() noexcept {
 }
 
 bool EndpointVolumeBackend::DeviceLost() noexcept {
-    if (standIn_) return true;  // the endpoint is worth another try
+    if (standIn_) return open_;  // the endpoint is worth another try
     if (!open_) return false;
     if (!volume_) return true;
     // A read is the cheapest question the endpoint answers; an invalidated one answers them all so.
