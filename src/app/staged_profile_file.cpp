@@ -53,12 +53,15 @@ void StagedProfileFile::Commit() {
     FlushProfile(staged_);
     // On the disk before it takes the file's place: a power cut right after the replace must
     // not leave a settings file whose bytes never got there.
+    // A copy that is not there has nothing to flush; the replace then tells.
     const HANDLE copy = CreateFileW(staged_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (copy == INVALID_HANDLE_VALUE) throw UnableToWrite(file_);  // the destructor removes the copy
-    const BOOL flushed = seams::Files.FlushBuffers(copy);
-    CloseHandle(copy);
-    if (!flushed) throw UnableToWrite(file_);
+    if (copy == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) throw UnableToWrite(file_);
+    if (copy != INVALID_HANDLE_VALUE) {
+        const BOOL flushed = seams::Files.FlushBuffers(copy);
+        CloseHandle(copy);
+        if (!flushed) throw UnableToWrite(file_);  // the destructor removes the copy
+    }
     if (!seams::Files.MoveEx(staged_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw UnableToWrite(file_);  // the destructor removes the copy
     }
