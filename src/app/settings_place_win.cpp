@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "app/settings_place.h"
+#include "sys/seams.h"
 
 namespace sonaro {
 
@@ -31,7 +32,7 @@ public:
 
     std::wstring UserDataFolder() const override {
         wchar_t folder[MAX_PATH] = {};
-        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
+        if (FAILED(seams::FolderPathOfSystem(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
         return folder;
     }
 };

@@ -32,6 +32,8 @@ public:
     void Commit();
 
 private:
+    // Makes the copy at staged_; false when that place cannot be used.
+    bool Stage() noexcept;
     void Discard() noexcept;
 
     std::wstring file_, staged_;

@@ -29,7 +29,10 @@ HotKeyRegistration RegistrationForCode(uint32_t code);
 uint16_t CleanHotKeyCode(int32_t storedValue);
 
 // The hot key entry control speaks MAKEWORD(key, flags) with flags Shift 1, Ctrl 2, Alt 4,
-// extended 8. The extended flag has no place in a code and is dropped.
+// extended 8. The extended flag has no place in a code and is dropped when reading; it is
+// given to the control for the keys a keyboard sends as extended (arrows, Insert, Delete,
+// Home, End, Page Up/Down, the keypad's divide, Num Lock, right Ctrl and Alt), so that the
+// field names them right.
 uint16_t CodeFromHotKeyControl(uint16_t controlValue);
 uint16_t HotKeyControlFromCode(uint16_t code);
 

@@ -1,6 +1,8 @@
 // The system side of the global hot keys and the media player's commands.
 #include "hotkeys/hotkeys.h"
 
+#include <iterator>
+
 #include "sys/seams.h"
 
 namespace sonaro {
@@ -18,17 +20,63 @@ void WindowHotKeys::Unregister(int id) { seams::HotKeys.Unregister(owner_, id); 
 
 HWND FindPlayerWindow() { return seams::Player.FindWindow(kPlayerWindowClass, nullptr); }
 
+namespace {
+
+INPUT KeyInput(uint16_t key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+// The modifiers a hot key may be held with, each side on its own; the right ones and the
+// Windows keys are extended keys.
+struct Modifier {
+    uint16_t key;
+    DWORD extended;
+};
+constexpr Modifier kModifiers[] = {
+    {VK_LCONTROL, 0}, {VK_RCONTROL, KEYEVENTF_EXTENDEDKEY}, {VK_LMENU, 0},
+    {VK_RMENU, KEYEVENTF_EXTENDEDKEY}, {VK_LSHIFT, 0}, {VK_RSHIFT, 0},
+    {VK_LWIN, KEYEVENTF_EXTENDEDKEY}, {VK_RWIN, KEYEVENTF_EXTENDEDKEY},
+};
+
+// Pressed and let go after Alt or a Windows key is put back, so that their later release
+// alone does not open the window's menu or the Start menu. An unassigned key, as scripting
+// tools use.
+constexpr uint16_t kMaskKey = 0xE8;
+
+}  // namespace
+
 void SendMediaKey(uint16_t key) {
-    // One press and release in one call, so that nothing comes in between; the media keys are
-    // extended keys, as a keyboard sends them.
-    INPUT press[2] = {};
-    for (INPUT& input : press) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    // A player that registered the bare media key does not match it with the hot key's
+    // modifiers still held: they are let go, the key is pressed and released, and they are
+    // put back as the user still holds them, all in one call so that nothing comes in between.
+    // The media keys are extended keys, as a keyboard sends them.
+    INPUT inputs[std::size(kModifiers) * 2 + 4];
+    UINT count = 0;
+    bool masked = false;
+    bool held[std::size(kModifiers)] = {};
+    for (size_t i = 0; i < std::size(kModifiers); ++i) {
+        held[i] = seams::Player.GetAsyncKeyState(kModifiers[i].key) < 0;
+        if (held[i]) inputs[count++] = KeyInput(kModifiers[i].key, kModifiers[i].extended | KEYEVENTF_KEYUP);
     }
-    press[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    seams::Player.SendInput(2, press, sizeof(INPUT));
+    inputs[count++] = KeyInput(key, KEYEVENTF_EXTENDEDKEY);
+    inputs[count++] = KeyInput(key, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+    for (size_t i = 0; i < std::size(kModifiers); ++i) {
+        if (!held[i]) continue;
+        inputs[count++] = KeyInput(kModifiers[i].key, kModifiers[i].extended);
+        masked = masked || kModifiers[i].key == VK_LMENU || kModifiers[i].key == VK_RMENU ||
+                 kModifiers[i].key == VK_LWIN || kModifiers[i].key == VK_RWIN;
+    }
+    if (masked) {
+        inputs[count++] = KeyInput(kMaskKey, 0);
+        inputs[count++] = KeyInput(kMaskKey, KEYEVENTF_KEYUP);
+    }
+    // Nothing is injected when a window of higher integrity is in front: then nothing else is
+    // done and nothing is said, as a keyboard's own key would do nothing there either.
+    seams::Player.SendInput(count, inputs, sizeof(INPUT));
 }
 
 void SendPlayerCommand(HWND player, uint32_t command) {

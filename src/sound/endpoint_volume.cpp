@@ -37,6 +37,15 @@ HRESULT DefaultEndpointVolume(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndp
     return hr;
 }
 
+// The start-up probe: the default endpoint found and read, and the value read written back.
+HRESULT ProbeEndpoint(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndpointVolume>& volume) noexcept {
+    HRESULT hr = DefaultEndpointVolume(enumerator, volume);
+    float level;
+    if (SUCCEEDED(hr)) hr = volume->GetMasterVolumeLevelScalar(&level);
+    if (SUCCEEDED(hr)) hr = volume->SetMasterVolumeLevelScalar(level, &kOwnWrites);
+    return hr;
+}
+
 bool SameGuid(const GUID& a, const GUID& b) noexcept { return memcmp(&a, &b, sizeof a) == 0; }
 
 HRESULT QueryCallback(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept {
@@ -72,7 +81,10 @@ HRESULT DeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
 
 ULONG DeviceNotifier::AddRef() noexcept { return 1; }
 ULONG DeviceNotifier::Release() noexcept { return 1; }
-HRESULT DeviceNotifier::OnDeviceAdded(LPCWSTR) noexcept { return S_OK; }
+HRESULT DeviceNotifier::OnDeviceAdded(LPCWSTR) noexcept {
+    if (arrivals_) Post(window_, WM_ENDPOINTDEVICECHANGE);
+    return S_OK;
+}
 HRESULT DeviceNotifier::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) noexcept { return S_OK; }
 
 HRESULT DeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) noexcept {
@@ -83,7 +95,7 @@ HRESULT DeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWS
 // Which device went away is not compared here: the device in use belongs to the other
 // thread. The main window re-attaches to the default device, the same one if it stayed.
 HRESULT DeviceNotifier::OnDeviceStateChanged(LPCWSTR, DWORD state) noexcept {
-    if (state != DEVICE_STATE_ACTIVE) Post(window_, WM_ENDPOINTDEVICECHANGE);
+    if (state != DEVICE_STATE_ACTIVE || arrivals_) Post(window_, WM_ENDPOINTDEVICECHANGE);
     return S_OK;
 }
 
@@ -105,14 +117,35 @@ IMMDeviceEnumerator* EndpointVolumeBackend::Enumerator() noexcept {
     return enumerator_.get();
 }
 
+void EndpointVolumeBackend::UseStandIn(std::unique_ptr<MasterVolumeBackend> standIn) noexcept {
+    standIn_ = std::move(standIn);
+    deviceNotifier_.WatchArrivals(standIn_ != nullptr);
+}
+
 void EndpointVolumeBackend::Open() noexcept {
+    if (standIn_) standIn_->Open();
     if (open_ || !Enumerator()) return;
     open_ = true;
     enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
     FollowDefaultDevice();
 }
 
+bool EndpointVolumeBackend::TakeEndpoint() noexcept {
+    ComPtr<IAudioEndpointVolume> volume;
+    if (!Enumerator() || FAILED(ProbeEndpoint(enumerator_.get(), volume))) return false;
+    standIn_->Close();
+    UseStandIn(nullptr);
+    if (!open_) {
+        open_ = true;
+        enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    }
+    volume_ = std::move(volume);
+    volume_->RegisterControlChangeNotify(&volumeNotifier_);
+    return true;
+}
+
 bool EndpointVolumeBackend::FollowDefaultDevice() noexcept {
+    if (standIn_) return TakeEndpoint();
     if (!open_) return true;
     Detach();
     // Without an output device volume_ stays null: steps then move only CurrentVolume.
@@ -125,6 +158,7 @@ bool EndpointVolumeBackend::FollowDefaultDevice() noexcept {
 }
 
 bool EndpointVolumeBackend::DeviceLost() noexcept {
+    if (standIn_) return open_;  // the endpoint is worth another try
     if (!open_) return false;
     if (!volume_) return true;
     // A read is the cheapest question the endpoint answers; an invalidated one answers them all so.
@@ -138,19 +172,22 @@ void EndpointVolumeBackend::Detach() noexcept {
     volume_.reset();
 }
 
-uint32_t EndpointVolumeBackend::ReadVolume(uint32_t) noexcept {
+uint32_t EndpointVolumeBackend::ReadVolume(uint32_t held) noexcept {
+    if (standIn_) return standIn_->ReadVolume(held);
     float level;
     if (volume_ && SUCCEEDED(volume_->GetMasterVolumeLevelScalar(&level))) value_ = ScalarToVolume(level);
     return value_;
 }
 
 uint32_t EndpointVolumeBackend::WriteVolume(uint32_t volume) noexcept {
+    if (standIn_) return standIn_->WriteVolume(volume);
     value_ = volume;
     if (!volume_) return MMSYSERR_BADDEVICEID;
     return volume_->SetMasterVolumeLevelScalar(VolumeToScalar(volume), &kOwnWrites);
 }
 
 uint32_t EndpointVolumeBackend::WriteMute(bool muted) noexcept {
+    if (standIn_) return standIn_->WriteMute(muted);
     // Like the mixer's mute switch, the mute of the default device is looked up for every
     // write, so it still works after Close and reaches a device that has just appeared.
     ComPtr<IAudioEndpointVolume> volume;
@@ -159,7 +196,15 @@ uint32_t EndpointVolumeBackend::WriteMute(bool muted) noexcept {
     return MultimediaError(hr);
 }
 
+bool EndpointVolumeBackend::ReadMute(bool held) noexcept {
+    if (standIn_) return standIn_->ReadMute(held);
+    BOOL muted = FALSE;
+    if (volume_ && SUCCEEDED(volume_->GetMute(&muted))) return muted != FALSE;
+    return held;
+}
+
 void EndpointVolumeBackend::Close() noexcept {
+    if (standIn_) standIn_->Close();
     // The callbacks go before the objects they are registered with. Then nothing is held, so
     // a second Close finds nothing to do.
     Detach();
@@ -168,21 +213,21 @@ void EndpointVolumeBackend::Close() noexcept {
     enumerator_.reset();
 }
 
-std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow) noexcept {
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing) noexcept {
+    if (passing) *passing = false;
     auto backend = std::make_unique<EndpointVolumeBackend>(notifyWindow);
+    if (!backend->Enumerator()) return nullptr;  // no Core Audio
     ComPtr<IAudioEndpointVolume> volume;
-    const HRESULT found = DefaultEndpointVolume(backend->Enumerator(), volume);
-    // Core Audio without any output device yet: only this backend will find the device that
-    // is plugged in later; until then it behaves as a system without a mixer.
-    if (found == kNotFound && backend->Enumerator()) return backend;
     // Core Audio is there and the default endpoint takes a volume write: the value just read
     // is written back.
-    float level;
-    if (FAILED(found) || FAILED(volume->GetMasterVolumeLevelScalar(&level)) ||
-        FAILED(volume->SetMasterVolumeLevelScalar(level, &kOwnWrites))) {
-        backend.reset();
-    }
-    return backend;
+    const HRESULT probe = ProbeEndpoint(backend->Enumerator(), volume);
+    if (SUCCEEDED(probe)) return backend;
+    // Core Audio without any output device yet: only this backend will find the device that
+    // is plugged in later; until then it behaves as a system without a mixer.
+    if (probe == kNotFound) return backend;
+    // An endpoint that cannot set a volume at all (Wine's) will not learn it later.
+    if (passing) *passing = probe != E_NOTIMPL;
+    return nullptr;
 }
 
 }  // namespace sonaro

@@ -6,6 +6,7 @@
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
 
+#include <atomic>
 #include <memory>
 
 #include "sound/master_volume.h"
@@ -55,7 +56,9 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
     ULONG STDMETHODCALLTYPE AddRef() noexcept override;
     ULONG STDMETHODCALLTYPE Release() noexcept override;
-    // These post WM_ENDPOINTDEVICECHANGE when the default output device may have changed.
+    // These post WM_ENDPOINTDEVICECHANGE when the default output device may have changed, and
+    // while the endpoint waits to be tried again, also when a device arrives.
+    void WatchArrivals(bool watch) noexcept { arrivals_ = watch; }
     HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR id) noexcept override;
     HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR id, DWORD state) noexcept override;
     HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR id) noexcept override;
@@ -64,6 +67,7 @@ public:
 
 private:
     const HWND window_;
+    std::atomic<bool> arrivals_{false};  // read on the system's worker threads
 };
 
 class EndpointVolumeBackend final : public MasterVolumeBackend {
@@ -76,6 +80,8 @@ public:
     // Returns the endpoint's HRESULT, or 2 (bad device id) without a device.
     uint32_t WriteVolume(uint32_t volume) noexcept override;
     uint32_t WriteMute(bool muted) noexcept override;
+    // The endpoint's own mute, which every keyboard's mute key and the system's controls change.
+    bool ReadMute(bool held) noexcept override;
     void Close() noexcept override;
 
     // Leaves the device in use for the current default output device (there may be none).
@@ -88,9 +94,18 @@ public:
 
     // The device enumerator, created on first use (null if the system has no Core Audio).
     IMMDeviceEnumerator* Enumerator() noexcept;
+    // The endpoint could not be taken at start-up for a reason that may pass (the audio service
+    // still starting, a device busy or going away): the stand-in (the mixer) serves until the
+    // endpoint takes a volume write, which is tried again when a device arrives, when the
+    // default device changes and back from sleep or to the session.
+    void UseStandIn(std::unique_ptr<MasterVolumeBackend> standIn) noexcept;
+    bool WaitingForEndpoint() const noexcept { return standIn_ != nullptr; }
 
 private:
     void Detach() noexcept;
+    // Takes the default endpoint if it now accepts a volume write; true when it did.
+    bool TakeEndpoint() noexcept;
+    std::unique_ptr<MasterVolumeBackend> standIn_;
 
     VolumeNotifier volumeNotifier_;
     DeviceNotifier deviceNotifier_;
@@ -101,7 +116,9 @@ private:
     uint32_t value_ = 0;
 };
 
-// The endpoint backend if the system's endpoint accepts volume writes, else null.
-std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow) noexcept;
+// The endpoint backend if the system's endpoint accepts volume writes, else null. passing (if
+// given) tells whether a refusal may pass, so that the endpoint is worth trying again; it may
+// not where the system has no Core Audio or its endpoint cannot set a volume at all.
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing = nullptr) noexcept;
 
 }  // namespace sonaro

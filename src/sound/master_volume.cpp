@@ -41,7 +41,10 @@ void MasterVolume::OpenMasterVolume() {
     ReadMasterVolume();
 }
 
-void MasterVolume::ReadMasterVolume() { CurrentVolume = backend_->ReadVolume(CurrentVolume); }
+void MasterVolume::ReadMasterVolume() {
+    CurrentVolume = backend_->ReadVolume(CurrentVolume);
+    SoundOn = !backend_->ReadMute(!SoundOn);
+}
 
 void MasterVolume::MixerControlChange() { ReadMasterVolume(); }
 

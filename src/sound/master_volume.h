@@ -21,6 +21,10 @@ public:
     virtual uint32_t WriteVolume(uint32_t volume) = 0;
     // Writes the master mute switch; returns 0 or the multimedia error number.
     virtual uint32_t WriteMute(bool muted) = 0;
+    // Whether the output is muted, where the sound system tells it for the whole device; held
+    // is the program's belief now, what a backend that tells nothing keeps (the mixer's mute
+    // is the program's own to keep).
+    virtual bool ReadMute(bool held) { return held; }
     // Stops notifications and releases the device; may run more than once.
     virtual void Close() = 0;
     // The default output device changed or the device in use went away: a backend bound to a
@@ -44,8 +48,9 @@ public:
     uint32_t CurrentVolume = 0;
     uint32_t MaxVolume = 0;
     uint32_t MinVolume = 0;
-    // The program's belief that the master output is not muted; changed only by the sound
-    // commands.
+    // The program's belief that the master output is not muted; changed by the sound commands
+    // and, where the backend reads the device's own mute (the endpoint's, which every keyboard's
+    // mute key and the system's volume controls change too), by each read of the volume.
     bool SoundOn = true;
 
     // Installs the backend the operations below use (replacing and destroying an earlier one);

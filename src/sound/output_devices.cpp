@@ -62,8 +62,15 @@ std::wstring FriendlyName(IMMDeviceEnumerator* enumerator, const std::wstring& i
 }  // namespace
 
 HRESULT CreateSystemPolicyConfig(IPolicyConfig** config) noexcept {
-    return CoCreateInstance(kPolicyConfigClientClsid, nullptr, CLSCTX_ALL, kPolicyConfigIid,
-                            reinterpret_cast<void**>(config));
+    HRESULT result = E_NOINTERFACE;
+    for (const IID* iid : kPolicyConfigIids) {
+        *config = nullptr;
+        result = seams::OutputDevices.CreateInstance(kPolicyConfigClientClsid, nullptr, CLSCTX_ALL, *iid,
+                                                     reinterpret_cast<void**>(config));
+        // A system without the object at all answers the same to every identifier.
+        if (SUCCEEDED(result) || result == REGDB_E_CLASSNOTREG) break;
+    }
+    return result;
 }
 
 bool SwitchToNextOutputDevice(std::wstring& name) noexcept {

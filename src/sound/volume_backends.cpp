@@ -16,9 +16,17 @@ const wchar_t* MasterVolumeBackendChoice() { return backendChoice; }
 // volume comes first; the mixer remains for systems without Core Audio and for those whose
 // endpoint refuses volume writes (Wine answers E_NOTIMPL).
 void SelectMasterVolumeBackend(MasterVolume& sound, HWND notifyWindow) {
-    if (auto endpoint = MakeEndpointVolumeBackend(notifyWindow)) {
+    bool passing = false;
+    if (auto endpoint = MakeEndpointVolumeBackend(notifyWindow, &passing)) {
         sound.UseBackend(std::move(endpoint));
         backendChoice = L"endpoint (the default output device's endpoint volume accepts writes)";
+    } else if (passing) {
+        // The endpoint refused for a reason that may pass: the mixer serves meanwhile, and the
+        // endpoint is tried again on the occasions its backend watches for.
+        auto waiting = std::make_unique<EndpointVolumeBackend>(notifyWindow);
+        waiting->UseStandIn(MakeWinmmMixerBackend(notifyWindow));
+        sound.UseBackend(std::move(waiting));
+        backendChoice = L"winmm for now (the endpoint refused for a reason that may pass; it is tried again)";
     } else {
         sound.UseBackend(MakeWinmmMixerBackend(notifyWindow));
         backendChoice = L"winmm (no endpoint volume, or it refuses volume writes)";

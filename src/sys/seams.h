@@ -7,25 +7,40 @@
 #include <shellapi.h>
 
 #include "sys/failure_ring.h"
+#include "sys/system_library.h"
 
 namespace sonaro::seams {
+
+// winmm and shell32 are not imported: their functions are looked up in the system folder's
+// copies when first called (sys/system_library.cpp), so that nothing beside the executable
+// can stand in for them.
+MMRESULT WINAPI MixerOpenOfSystem(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT WINAPI MixerCloseOfSystem(HMIXER mixer);
+MMRESULT WINAPI MixerGetLineInfoOfSystem(HMIXEROBJ mixer, LPMIXERLINEA line, DWORD flags);
+MMRESULT WINAPI MixerGetLineControlsOfSystem(HMIXEROBJ mixer, LPMIXERLINECONTROLSA controls, DWORD flags);
+MMRESULT WINAPI MixerGetControlDetailsOfSystem(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags);
+MMRESULT WINAPI MixerSetControlDetailsOfSystem(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags);
+BOOL WINAPI NotifyIconOfSystem(DWORD operation, PNOTIFYICONDATAW data);
+HINSTANCE WINAPI ShellExecuteOfSystem(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                      INT show);
+HRESULT WINAPI FolderPathOfSystem(HWND window, int folder, HANDLE token, DWORD flags, LPWSTR path);
 
 // Where a call through a seam fails, the caller notes it here for the diagnostic report.
 inline void NoteFailure(const char* call, DWORD code) { RecentFailures.Note(call, code, GetTickCount64()); }
 
 struct MixerCalls {
-    decltype(&::mixerOpen) Open = ::mixerOpen;
-    decltype(&::mixerClose) Close = ::mixerClose;
-    decltype(&::mixerGetLineInfoA) GetLineInfo = ::mixerGetLineInfoA;
-    decltype(&::mixerGetLineControlsA) GetLineControls = ::mixerGetLineControlsA;
-    decltype(&::mixerGetControlDetailsA) GetControlDetails = ::mixerGetControlDetailsA;
-    decltype(&::mixerSetControlDetails) SetControlDetails = ::mixerSetControlDetails;
+    decltype(&::mixerOpen) Open = MixerOpenOfSystem;
+    decltype(&::mixerClose) Close = MixerCloseOfSystem;
+    decltype(&::mixerGetLineInfoA) GetLineInfo = MixerGetLineInfoOfSystem;
+    decltype(&::mixerGetLineControlsA) GetLineControls = MixerGetLineControlsOfSystem;
+    decltype(&::mixerGetControlDetailsA) GetControlDetails = MixerGetControlDetailsOfSystem;
+    decltype(&::mixerSetControlDetails) SetControlDetails = MixerSetControlDetailsOfSystem;
 };
 
 struct TrayCalls {
-    decltype(&::Shell_NotifyIconW) NotifyIcon = ::Shell_NotifyIconW;
+    decltype(&::Shell_NotifyIconW) NotifyIcon = NotifyIconOfSystem;
     // NIM_SETVERSION, which asks for the keyboard-capable protocol after each add.
-    decltype(&::Shell_NotifyIconW) SetVersion = ::Shell_NotifyIconW;
+    decltype(&::Shell_NotifyIconW) SetVersion = NotifyIconOfSystem;
 };
 
 struct RegistryCalls {
@@ -49,6 +64,8 @@ struct FileCalls {
     decltype(&::MoveFileExW) MoveEx = ::MoveFileExW;
     decltype(&::DeleteFileW) Delete = ::DeleteFileW;
     decltype(&::SetFileAttributesW) SetAttributes = ::SetFileAttributesW;
+    // The staged copy's bytes brought to the disk before it replaces the file.
+    decltype(&::FlushFileBuffers) FlushBuffers = ::FlushFileBuffers;
 };
 
 struct HotKeyCalls {
@@ -61,15 +78,17 @@ struct HotKeyCalls {
 struct PlayerCalls {
     decltype(&::FindWindowW) FindWindow = ::FindWindowW;
     decltype(&::SendMessageTimeoutW) SendMessageTimeout = ::SendMessageTimeoutW;
-    // The media keys for players other than Winamp.
+    // The media keys for players other than Winamp, sent bare: the modifiers of the hot key
+    // that sends them are let go around them.
     decltype(&::SendInput) SendInput = ::SendInput;
+    decltype(&::GetAsyncKeyState) GetAsyncKeyState = ::GetAsyncKeyState;
 };
 
 // Where the shell shows a notification icon. The call exists from Windows 7 on, so it is
 // looked up at run time; earlier systems answer E_NOTIMPL.
 inline HRESULT WINAPI NotifyIconRectOfThisSystem(const NOTIFYICONIDENTIFIER* icon, RECT* rect) {
-    static const auto call = reinterpret_cast<decltype(&::Shell_NotifyIconGetRect)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "Shell_NotifyIconGetRect")));
+    static const auto call =
+        SystemFunction<decltype(&::Shell_NotifyIconGetRect)>(Shell32Function("Shell_NotifyIconGetRect"));
     return call ? call(icon, rect) : E_NOTIMPL;
 }
 
@@ -84,8 +103,8 @@ struct WheelCalls {
 // What the user is doing, as the shell tells it (Vista on): the on-screen display keeps out of
 // full-screen Direct3D programs and presentations.
 inline HRESULT WINAPI UserNotificationStateOfThisSystem(QUERY_USER_NOTIFICATION_STATE* state) {
-    static const auto call = reinterpret_cast<decltype(&::SHQueryUserNotificationState)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHQueryUserNotificationState")));
+    static const auto call =
+        SystemFunction<decltype(&::SHQueryUserNotificationState)>(Shell32Function("SHQueryUserNotificationState"));
     return call ? call(state) : E_NOTIMPL;
 }
 
@@ -106,7 +125,7 @@ struct PowerCalls {
 };
 
 struct ShellCalls {
-    decltype(&::ShellExecuteW) ShellExecute = ::ShellExecuteW;
+    decltype(&::ShellExecuteW) ShellExecute = ShellExecuteOfSystem;
     decltype(&::GetWindowsDirectoryW) GetWindowsDirectory = ::GetWindowsDirectoryW;
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <shlobj.h>
+
 #include "sys/seams.h"
 
 namespace sonaro {
@@ -14,6 +16,16 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     path += L'\\';
     path += name;
     return LoadLibraryW(path.c_str());
+}
+
+FARPROC WinmmFunction(const char* name) {
+    static const HMODULE library = LoadSystemLibrary(L"winmm.dll");
+    return library ? GetProcAddress(library, name) : nullptr;
+}
+
+FARPROC Shell32Function(const char* name) {
+    static const HMODULE library = LoadSystemLibrary(L"shell32.dll");
+    return library ? GetProcAddress(library, name) : nullptr;
 }
 
 namespace seams {
@@ -36,6 +48,57 @@ BOOL WINAPI RegisterSessionNotificationOfSystem(HWND window, DWORD flags) {
         return FALSE;
     }
     return call(window, flags);
+}
+
+// Each function is looked up once; a missing one answers as the call does when it fails.
+MMRESULT WINAPI MixerOpenOfSystem(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+    static const auto call = SystemFunction<decltype(&::mixerOpen)>(WinmmFunction("mixerOpen"));
+    return call ? call(mixer, id, callback, instance, flags) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI MixerCloseOfSystem(HMIXER mixer) {
+    static const auto call = SystemFunction<decltype(&::mixerClose)>(WinmmFunction("mixerClose"));
+    return call ? call(mixer) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI MixerGetLineInfoOfSystem(HMIXEROBJ mixer, LPMIXERLINEA line, DWORD flags) {
+    static const auto call = SystemFunction<decltype(&::mixerGetLineInfoA)>(WinmmFunction("mixerGetLineInfoA"));
+    return call ? call(mixer, line, flags) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI MixerGetLineControlsOfSystem(HMIXEROBJ mixer, LPMIXERLINECONTROLSA controls, DWORD flags) {
+    static const auto call =
+        SystemFunction<decltype(&::mixerGetLineControlsA)>(WinmmFunction("mixerGetLineControlsA"));
+    return call ? call(mixer, controls, flags) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI MixerGetControlDetailsOfSystem(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    static const auto call =
+        SystemFunction<decltype(&::mixerGetControlDetailsA)>(WinmmFunction("mixerGetControlDetailsA"));
+    return call ? call(mixer, details, flags) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI MixerSetControlDetailsOfSystem(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    static const auto call =
+        SystemFunction<decltype(&::mixerSetControlDetails)>(WinmmFunction("mixerSetControlDetails"));
+    return call ? call(mixer, details, flags) : MMSYSERR_NODRIVER;
+}
+
+BOOL WINAPI NotifyIconOfSystem(DWORD operation, PNOTIFYICONDATAW data) {
+    static const auto call = SystemFunction<decltype(&::Shell_NotifyIconW)>(Shell32Function("Shell_NotifyIconW"));
+    return call ? call(operation, data) : FALSE;
+}
+
+HINSTANCE WINAPI ShellExecuteOfSystem(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                      INT show) {
+    static const auto call = SystemFunction<decltype(&::ShellExecuteW)>(Shell32Function("ShellExecuteW"));
+    return call ? call(window, verb, file, parameters, folder, show)
+                : reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
+}
+
+HRESULT WINAPI FolderPathOfSystem(HWND window, int folder, HANDLE token, DWORD flags, LPWSTR path) {
+    static const auto call = SystemFunction<decltype(&::SHGetFolderPathW)>(Shell32Function("SHGetFolderPathW"));
+    return call ? call(window, folder, token, flags, path) : E_NOTIMPL;
 }
 
 BOOL WINAPI UnregisterSessionNotificationOfSystem(HWND window) {

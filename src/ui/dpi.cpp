@@ -35,6 +35,15 @@ PerMonitorScaling::~PerMonitorScaling() {
     if (previous_) ThreadContextCall()(previous_);
 }
 
+POINT LogicalFromPhysical(HWND window, POINT point) {
+    using Convert = BOOL(WINAPI*)(HWND, POINT*);
+    static const auto call = SystemFunction<Convert>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "PhysicalToLogicalPointForPerMonitorDPI"));
+    POINT converted = point;
+    if (call && call(window, &converted)) return converted;
+    return point;
+}
+
 int MonitorDpi(HMONITOR monitor) {
     // shcore (Windows 8.1 on) is not loaded with the program.
     using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);

@@ -34,6 +34,15 @@ LRESULT CALLBACK HotKeyFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lPa
         // Moving on to the next field keeps them withdrawn.
         if (!IsHotKeyField(form, reinterpret_cast<HWND>(wParam))) form.ResumeHotKeys();
         break;
+    case WM_KEYDOWN:
+        // Backspace or Delete alone clear the field to no hot key, as in other shortcut editors;
+        // with a modifier they are combinations like any other.
+        if ((wParam == VK_BACK || wParam == VK_DELETE) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0 &&
+            GetKeyState(VK_MENU) >= 0) {
+            SendMessageW(field, HKM_SETHOTKEY, 0, 0);
+            return 0;
+        }
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(field, HotKeyFieldProc, kFieldWatchId);
         break;

@@ -25,10 +25,30 @@ bool IsReturnToSession(UINT msg, WPARAM event) {
 void TForm1::WatchSessionEvents() {
     // Power notifications reach every top-level window; session changes only windows that ask.
     // Without them (no terminal services yet, say) the program runs on as before.
+    sessionWanted_ = true;
     if (!sessionWatched_) sessionWatched_ = seams::Session.RegisterNotification(Handle, NOTIFY_FOR_THIS_SESSION);
 }
 
+void TForm1::WatchSessionEventsAgain(UINT msg) {
+    if (!sessionWanted_ || sessionWatched_) return;
+    // At an early autostart the terminal service may not be up yet (the request fails with
+    // RPC_S_INVALID_BINDING): it is made again on the messages the program receives anyway,
+    // until it is granted. The program has no timer to poll with, by design.
+    switch (msg) {
+    case WM_HOTKEY:
+    case WM_TRAYICON:
+    case WM_POWERBROADCAST:
+    case WM_DEVICECHANGE:
+    case WM_DISPLAYCHANGE:
+        break;
+    default:
+        if (msg != taskbarCreatedMessage_ || msg == 0) return;
+    }
+    WatchSessionEvents();
+}
+
 void TForm1::StopWatchingSessionEvents() {
+    sessionWanted_ = false;
     if (!sessionWatched_) return;
     seams::Session.UnregisterNotification(Handle);
     sessionWatched_ = false;
@@ -39,8 +59,11 @@ void TForm1::SessionEvent(UINT msg, WPARAM event) {
 }
 
 void TForm1::SessionResumed() {
-    // The device first, so that the tip refreshed below shows the volume read from it.
+    // The device first, so that the tip refreshed below shows the volume (and the device's own
+    // mute) read from it.
+    const bool wasOn = Sound.SoundOn;
     Sound.MasterVolumeResumed();
+    if (Sound.SoundOn != wasOn) trayIconSoundOnLook_ = Sound.SoundOn;
     // Withdrawn and registered again with the combinations last applied, none held twice; a
     // combination another program took meanwhile is marked as at start-up.
     HotKeys.RegisterAgain();

@@ -233,7 +233,15 @@ void TForm1::CreatePopupMenu1() {
     }
 }
 
-void TForm1::MixerControlChange() { Sound.MixerControlChange(); }
+void TForm1::MixerControlChange() { FollowSoundOn(&MasterVolume::MixerControlChange); }
+
+void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
+    // The endpoint's own mute may have changed with the read (a keyboard's mute key, the
+    // system's volume controls): the icon and its tip show it at once.
+    const bool wasOn = Sound.SoundOn;
+    (Sound.*read)();
+    if (Sound.SoundOn != wasOn && trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, Sound.SoundOn);
+}
 // Each command shows the level it leaves, also when it could not move it further.
 void TForm1::VolumeUpCommand() {
     sonaro::VolumeUpCommand(Sound, *this);
@@ -302,6 +310,7 @@ void TForm1::OnCommand(int id, int code, HWND control) {
 }
 
 LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    WatchSessionEventsAgain(msg);
     if (msg == taskbarCreatedMessage_ && msg != 0) {
         TaskbarCreated();
         return 0;
@@ -332,7 +341,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         MixerControlChange();
         return 0;
     case WM_ENDPOINTDEVICECHANGE:
-        Sound.MasterVolumeDeviceChanged();
+        FollowSoundOn(&MasterVolume::MasterVolumeDeviceChanged);
         return 0;
     case WM_SYSCOMMAND:
         if (WMSysCommand(wParam)) return 0;
@@ -359,9 +368,12 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (FormCloseQuery()) Application.Terminate();
         return 0;
     case WM_QUERYENDSESSION:
-        return FormCloseQuery() ? TRUE : FALSE;
+        // Only a question: another program may still cancel the log-off or shut-down, so
+        // nothing is let go until Windows has decided.
+        return TRUE;
     case WM_ENDSESSION:
-        // Windows ends the process after this returns: leave nothing held.
+        // Windows ends the process after this returns: leave nothing held. When the session
+        // goes on (wParam FALSE), the program runs on untouched.
         if (wParam) FormDestroy();
         return 0;
     case WM_DESTROY:

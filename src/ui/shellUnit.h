@@ -225,6 +225,8 @@ public:
     // Sleep, lock and remote sessions: what the system may have taken away meanwhile comes back.
     void WatchSessionEvents();
     void StopWatchingSessionEvents();
+    // A refused request for session notifications made again on a message that came anyway.
+    void WatchSessionEventsAgain(UINT msg);
     void SessionEvent(UINT msg, WPARAM event);
     void SessionResumed();
 
@@ -249,6 +251,8 @@ private:
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);
+    // Runs a read of the sound system and shows a change of SoundOn it brought on the icon.
+    void FollowSoundOn(void (MasterVolume::*read)());
     // Tells the shell the icon in its current look with the current tip (Hint).
     BOOL SendTrayIcon(DWORD operation);
 
@@ -269,6 +273,7 @@ private:
     bool trayIconWanted_ = false;      // added and not removed on purpose
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
     bool sessionWatched_ = false;      // session change notifications registered
+    bool sessionWanted_ = false;       // and asked for, from start-up to the end
     void WatchHotKeyFieldFocus();
     // Rows whose last registration another program refused, shown on their labels.
     bool hotKeyTaken_[kHotKeyRowCount] = {};

@@ -55,8 +55,12 @@ BOOL TForm1::SendTrayIcon(DWORD operation) {
     record.hIcon = TrayPicture(trayIconSoundOnLook_);
     // A step within a band does not send the same picture again (the shell would redraw it).
     if (operation == NIM_ADD || record.hIcon != traySentPicture_) record.uFlags |= NIF_ICON;
-    // Version 4 hides the standard tip unless asked for it.
-    if (trayVersion4_ && operation == NIM_MODIFY) record.uFlags |= NIF_SHOWTIP;
+    // Version 4 hides the standard tip unless asked for it, in a record large enough to hold
+    // the flag (the tip keeps its designed bound of 64 characters).
+    if (trayVersion4_ && operation == NIM_MODIFY) {
+        record.cbSize = sizeof record;
+        record.uFlags |= NIF_SHOWTIP;
+    }
     CopyTip(record.szTip, 64, Hint);
     const BOOL done = seams::Tray.NotifyIcon(operation, &record);
     if (!done) seams::NoteFailure(operation == NIM_ADD ? "Shell_NotifyIcon add" : "Shell_NotifyIcon modify", GetLastError());
@@ -76,16 +80,19 @@ void TForm1::SetTrayVersion() {
     record.uVersion = NOTIFYICON_VERSION_4;
     trayVersion4_ = seams::Tray.SetVersion(NIM_SETVERSION, &record) != FALSE;
     trayTipFlagSent_ = false;
+    // The standard tip from the first hover on.
+    if (trayVersion4_) SendTrayIcon(NIM_MODIFY);
 }
 
 void TForm1::TrayPopupWanted() {
     // Under version 4 the shell asks for a pop-up of the program's own where its standard tip
-    // is not wanted; the add could not say it is (the version comes after it), so the first
-    // hover before any change of the icon asks for it here.
+    // is not wanted. The flag goes right after the version; when that did not reach the shell
+    // (or the version was learnt from a callback), the first hover asks for it here.
     if (trayVersion4_ && !trayTipFlagSent_ && trayIconWanted_) SendTrayIcon(NIM_MODIFY);
 }
 
-void TForm1::AddTrayIcon() { RefreshTrayIcon(NIM_ADD, true); }
+// In the look of SoundOn: sound on at start-up, unless the device's own mute says otherwise.
+void TForm1::AddTrayIcon() { RefreshTrayIcon(NIM_ADD, Sound.SoundOn); }
 void TForm1::ShowSoundOnIcon() { RefreshTrayIcon(NIM_MODIFY, true); }
 void TForm1::ShowSoundOffIcon() { RefreshTrayIcon(NIM_MODIFY, false); }
 
@@ -113,7 +120,12 @@ void TForm1::TaskbarCreated() {
     // The taskbar was created anew (Explorer restarted, or it did not exist yet when the
     // program started): add the icon again in its current look, with the tip it had.
     trayVersion4_ = false;
-    if (trayIconWanted_) SendTrayIcon(NIM_ADD);
+    if (!trayIconWanted_ || SendTrayIcon(NIM_ADD)) return;
+    // The add fails when the icon is still there: the shell announces a new taskbar also when
+    // the primary display's scaling changes, and a command may have added the icon again
+    // before the announcement came. Bring it to its current look and ask for version 4 again.
+    SendTrayIcon(NIM_MODIFY);
+    SetTrayVersion();
 }
 
 }  // namespace sonaro

@@ -1,4 +1,5 @@
 // Clicks on the tray icon and the tray menu with its items.
+#include "ui/dpi.h"
 #include "ui/shellUnit.h"
 #include "ui/ui_rules.h"
 
@@ -18,16 +19,18 @@ void EndProgramThenPower(TForm1& form, void (TForm1::*powerAction)()) {
 }  // namespace
 
 void TForm1::TrayCallbackMessage(WPARAM wParam, LPARAM lParam) {
-    const TrayCallback callback = DecodeTrayCallback(trayVersion4_, wParam, static_cast<uint64_t>(lParam));
+    const TrayCallback callback = DecodeTrayCallback(kTrayIconId, wParam, static_cast<uint64_t>(lParam));
+    // The shell speaks the version it keeps for the icon, whatever the program last heard.
+    trayVersion4_ = callback.version4;
     const uint32_t now = GetTickCount();
     switch (callback.event) {
     case kTraySelect:
     case kTrayKeySelect:
     case kTrayContextMenu:
-        if (!trayVersion4_) break;  // values the first protocol never sends
+        if (!callback.version4) break;  // values the first protocol never sends
         switch (trayEcho_.Decide(callback.event, now)) {
         case TrayClick::RunAction: RunClickAction(); break;
-        case TrayClick::OpenMenu: PopupTrayMenuAt({callback.x, callback.y}); break;
+        case TrayClick::OpenMenu: PopupTrayMenuAt(LogicalFromPhysical(Handle, {callback.x, callback.y})); break;
         case TrayClick::Nothing: break;
         }
         return;

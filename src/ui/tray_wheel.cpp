@@ -3,6 +3,7 @@
 // the mouse, and gives that up as soon as the cursor has left. There is no hook and no timer:
 // every mouse report while listening says where the cursor is.
 #include "sys/seams.h"
+#include "ui/dpi.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro {
@@ -17,9 +18,18 @@ bool RegisterMouseInput(HWND target, DWORD flags) {
     return seams::Wheel.RegisterRawInputDevices(&mouse, 1, sizeof mouse) != FALSE;
 }
 
+// The shell gives the icon's place in physical pixels, which a thread that follows the
+// system's scaling would compare with a cursor in its own scaled pixels: the cursor is read
+// in physical pixels too.
 bool CursorOn(const RECT& place) {
+    PerMonitorScaling physical;
     POINT cursor{};
     return seams::Wheel.GetCursorPos(&cursor) && PtInRect(&place, cursor);
+}
+
+HRESULT IconPlace(NOTIFYICONIDENTIFIER& icon, RECT& place) {
+    PerMonitorScaling physical;
+    return seams::Wheel.GetIconRect(&icon, &place);
 }
 
 }  // namespace
@@ -32,7 +42,7 @@ void TForm1::TrayMouseMove() {
     icon.uID = kTrayIconId;
     RECT place{};
     // Before Windows 7 the shell does not tell where the icon is: no wheel there.
-    if (FAILED(seams::Wheel.GetIconRect(&icon, &place)) || !CursorOn(place)) return;
+    if (FAILED(IconPlace(icon, place)) || !CursorOn(place)) return;
     // Input sink: the reports come although the program's window is hidden and not in front.
     if (!RegisterMouseInput(Handle, RIDEV_INPUTSINK)) return;
     trayWheel_.active = true;

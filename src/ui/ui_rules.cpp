@@ -10,11 +10,16 @@ TrayClick DecideTrayClick(int clickModeIndex, uint32_t mouseMessage) {
     return mouseMessage == actionMessage ? TrayClick::RunAction : TrayClick::Nothing;
 }
 
-TrayCallback DecodeTrayCallback(bool version4, uint64_t wParam, uint64_t lParam) {
-    if (!version4) return {static_cast<uint32_t>(lParam), 0, 0};
+TrayCallback DecodeTrayCallback(uint32_t iconId, uint64_t wParam, uint64_t lParam) {
+    // The message itself tells the protocol: under version 4 the high word is the icon's id,
+    // under the first one lParam is a mouse message, whose high word is 0. What the program
+    // believes of the version (an add that failed while the icon still existed left it at the
+    // first one) never decides, so a mismatch cannot make the icon deaf.
+    const auto message = static_cast<uint32_t>(lParam);
+    if (iconId == 0 || message >> 16 != iconId) return {message, 0, 0, false};
     // Screen points are signed 16-bit values (monitors left of or above the primary one).
-    return {static_cast<uint32_t>(lParam & 0xFFFF), static_cast<int16_t>(wParam & 0xFFFF),
-            static_cast<int16_t>((wParam >> 16) & 0xFFFF)};
+    return {message & 0xFFFF, static_cast<int16_t>(wParam & 0xFFFF), static_cast<int16_t>((wParam >> 16) & 0xFFFF),
+            true};
 }
 
 void TrayEchoFilter::NoteMouse(uint32_t mouseMessage, uint32_t nowMs) {

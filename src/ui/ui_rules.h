@@ -27,9 +27,11 @@ inline constexpr uint32_t kTrayPopupOpen = 0x0406;    // NIN_POPUPOPEN: the poin
 
 struct TrayCallback {
     uint32_t event = 0;
-    int x = 0, y = 0;  // the icon's point (version 4 only)
+    int x = 0, y = 0;       // the icon's point (version 4 only)
+    bool version4 = false;  // the shell sent it in the protocol of version 4
 };
-TrayCallback DecodeTrayCallback(bool version4, uint64_t wParam, uint64_t lParam);
+// iconId: the icon's id (not 0), which version 4 puts in lParam's high word.
+TrayCallback DecodeTrayCallback(uint32_t iconId, uint64_t wParam, uint64_t lParam);
 
 // A select or context menu the shell sends right after the mouse button's release repeats the
 // click the mouse messages already made; within this time of the release it is dropped. Enter

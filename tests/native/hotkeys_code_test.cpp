@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "hotkeys/hotkey_code.h"
 
 namespace sonaro {
@@ -52,13 +55,30 @@ TEST(HotKeyRegistration, ControlValueToCodeDropsTheExtendedFlag) {
         uint16_t control;  // MAKEWORD(key, Shift 1 | Ctrl 2 | Alt 4 | extended 8)
         uint16_t code;
     } cases[] = {
-        {0x0000, 0x0000}, {0x0126, 0x2026}, {0x0226, 0x4026}, {0x0426, 0x8026},
-        {0x0726, 0xE026}, {0x0E26, 0xC026}, {0x0826, 0x0026},
+        {0x0000, 0x0000}, {0x0141, 0x2041}, {0x0241, 0x4041}, {0x0441, 0x8041},
+        {0x0741, 0xE041}, {0x0E26, 0xC026}, {0x0826, 0x0026}, {0x0A41, 0x4041},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodeFromHotKeyControl(c.control), c.code) << std::hex << c.control;
-        EXPECT_EQ(HotKeyControlFromCode(c.code), c.control & 0x07FF) << std::hex << c.code;
     }
+}
+
+TEST(HotKeyRegistration, TheControlIsGivenTheExtendedFlagForKeysSentAsExtended) {
+    const uint16_t extended[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2D, 0x2E, 0x6F, 0x90, 0xA3, 0xA5};
+    for (int key = 0; key < 0x100; ++key) {
+        const bool isExtended = std::find(std::begin(extended), std::end(extended), key) != std::end(extended);
+        for (const uint16_t modifiers : {0x0000, 0x2000, 0xC000, 0xE000}) {
+            const auto code = static_cast<uint16_t>(key | modifiers);
+            const uint16_t control = HotKeyControlFromCode(code);
+            EXPECT_EQ((control >> 8) & 0x08, isExtended ? 0x08 : 0) << std::hex << code;
+            EXPECT_EQ(control & 0x07FF, (key | (modifiers & 0x2000 ? 0x100 : 0) | (modifiers & 0x4000 ? 0x200 : 0) |
+                                         (modifiers & 0x8000 ? 0x400 : 0)))
+                << std::hex << code;
+            EXPECT_EQ(CodeFromHotKeyControl(control), code) << "the code is unchanged, " << std::hex << code;
+        }
+    }
+    EXPECT_EQ(HotKeyControlFromCode(49190), 0x0E26) << "Ctrl+Alt+Up";
+    EXPECT_EQ(HotKeyControlFromCode(0x000D), 0x000D) << "Enter: the main one";
 }
 
 TEST(HotKeyTable, RowsInTheirFixedOrderWithTheirAtomNames) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,46 @@ TEST(MasterVolume, WithoutADeviceStepsMoveOnlyTheProgramsViewAndMuteFails) {
     ExpectProgramError([&] { sound.SetMasterMuteValue(true); }, L"SetMasterMuteValue failure, multimedia system error #2");
     sound.CloseMasterVolume();
     sound.CloseMasterVolume();  // harmless twice
+}
+
+// A backend that reports the device's own mute, as the endpoint does.
+class MuteTellingBackend final : public MasterVolumeBackend {
+public:
+    explicit MuteTellingBackend(const bool& muted) : muted_(muted) {}
+    void Open() override {}
+    uint32_t ReadVolume(uint32_t) override { return 30000; }
+    uint32_t WriteVolume(uint32_t) override { return 0; }
+    uint32_t WriteMute(bool) override { return 0; }
+    void Close() override {}
+    bool ReadMute(bool) override { return muted_; }
+
+private:
+    const bool& muted_;
+};
+
+TEST(MasterVolume, EveryReadFollowsTheDevicesOwnMuteWhereTheBackendTellsIt) {
+    bool deviceMuted = true;
+    MasterVolume told;
+    told.UseBackend(std::make_unique<MuteTellingBackend>(deviceMuted));
+    told.OpenMasterVolume();
+    EXPECT_FALSE(told.SoundOn) << "muted before the start";
+    deviceMuted = false;
+    told.MixerControlChange();
+    EXPECT_TRUE(told.SoundOn);
+    deviceMuted = true;
+    told.ReadMasterVolume();
+    EXPECT_FALSE(told.SoundOn);
+
+    // A backend that tells nothing (the mixer) leaves the belief to the sound commands.
+    for (const bool belief : {true, false}) {
+        MasterVolume kept;
+        kept.UseBackend(std::make_unique<RecordingBackend>([](std::string) {}, 1000, 0, true));
+        kept.SoundOn = belief;
+        kept.OpenMasterVolume();
+        kept.MixerControlChange();
+        EXPECT_EQ(kept.SoundOn, belief);
+        EXPECT_EQ(kept.CurrentVolume, 1000u);
+    }
 }
 
 }  // namespace

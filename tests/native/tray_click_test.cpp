@@ -28,22 +28,35 @@ TEST(TrayClickDispatch, OtherMouseMessagesAreIgnoredInBothModes) {
 namespace sonaro {
 namespace {
 
-TEST(TrayProtocol, DecodingTheCallbackOfEitherVersion) {
-    // Before version 4, lParam is the mouse message itself, whole.
-    EXPECT_EQ(DecodeTrayCallback(false, 1, 0x0204).event, 0x0204u);
-    EXPECT_EQ(DecodeTrayCallback(false, 1, 0x10204).event, 0x10204u);
+TEST(TrayProtocol, TheCallbackSaysItsOwnVersion) {
+    constexpr uint32_t id = 1;
+    // Before version 4, lParam is the mouse message itself, whole, and wParam the icon's id.
+    const TrayCallback first = DecodeTrayCallback(id, 1, 0x0204);
+    EXPECT_EQ(first.event, 0x0204u);
+    EXPECT_FALSE(first.version4);
+    EXPECT_EQ(first.x, 0);
     // Version 4: the event in the low word, the icon in the high word, the point in wParam.
-    const TrayCallback right = DecodeTrayCallback(true, (200u << 16) | 1500u, (1u << 16) | 0x0204u);
+    const TrayCallback right = DecodeTrayCallback(id, (200u << 16) | 1500u, (1u << 16) | 0x0204u);
     EXPECT_EQ(right.event, 0x0204u);
+    EXPECT_TRUE(right.version4);
     EXPECT_EQ(right.x, 1500);
     EXPECT_EQ(right.y, 200);
     // Points left of or above the primary monitor are negative.
-    const TrayCallback keys = DecodeTrayCallback(true, (0xFFF0u << 16) | 0xFC18u, (1u << 16) | kTrayKeySelect);
+    const TrayCallback keys = DecodeTrayCallback(id, (0xFFF0u << 16) | 0xFC18u, (1u << 16) | kTrayKeySelect);
     EXPECT_EQ(keys.event, kTrayKeySelect);
     EXPECT_EQ(keys.x, -1000);
     EXPECT_EQ(keys.y, -16);
     // Bits above the 32 of a 64-bit parameter are not part of it.
-    EXPECT_EQ(DecodeTrayCallback(true, 0xFFFF00000000ull | 10u, 0x1ull << 40 | (1u << 16) | 0x007Bu).event, 0x007Bu);
+    const TrayCallback wide = DecodeTrayCallback(id, 0xFFFF00000000ull | 10u, 0x1ull << 40 | (1u << 16) | 0x007Bu);
+    EXPECT_EQ(wide.event, 0x007Bu);
+    EXPECT_TRUE(wide.version4);
+    EXPECT_EQ(wide.x, 10);
+    // Another high word is not this icon's version 4: the value stays whole, as the first
+    // protocol has it (and then matches no event).
+    const TrayCallback other = DecodeTrayCallback(id, 7, (2u << 16) | 0x0201u);
+    EXPECT_FALSE(other.version4);
+    EXPECT_EQ(other.event, 0x20201u);
+    EXPECT_EQ(DecodeTrayCallback(7, 7, (7u << 16) | 0x0201u).event, 0x0201u) << "any id";
 }
 
 TEST(TrayProtocol, KeyboardEventsActOnceAndTheShellsEchoOfAClickIsDropped) {

@@ -107,7 +107,7 @@ protected:
     void RemoveLeftovers() const {
         for (const std::wstring& file : FilesOfTheSettings()) {
             SetFileAttributesW((folder + file).c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileW((folder + file).c_str());
+            if (!DeleteFileW((folder + file).c_str())) RemoveDirectoryW((folder + file).c_str());
         }
         DeleteFileW(reference.c_str());
     }
@@ -323,6 +323,91 @@ TEST_F(AtomicSave, AFailedSaveOfAReadOnlyFileLeavesNoReadOnlyCopy) {
     EXPECT_EQ(FilesOfTheSettings(), std::vector<std::wstring>{name}) << "a copy is left behind";
     SetFileAttributesW(settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), "[HotKeys]\r\nHotKeyVolumeUp=1\r\n");
+}
+
+TEST_F(AtomicSave, AFolderWhereTheCopyGoesDoesNotStopApply) {
+    const std::wstring staged = StagedProfileFile(settingsPath).WritePath();
+    for (const char* before : {static_cast<const char*>(nullptr), kHandWritten}) {
+        RemoveLeftovers();
+        Writes.clear();
+        if (before) WriteWholeFile(settingsPath, before);
+        ASSERT_TRUE(CreateDirectoryW(staged.c_str(), nullptr));
+        ChangeSettings();
+        form().ShowOptionsWindow();
+        Click(form().OptionsButtonOk);
+
+        EXPECT_TRUE(MessageBoxRecorder::Boxes.empty()) << (before ? "a file" : "no file");
+        EXPECT_FALSE(IsWindowVisible(form().Handle));
+        EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), WrittenInPlace(before)) << (before ? "a file" : "no file");
+        EXPECT_EQ(GetFileAttributesW(staged.c_str()), DWORD(FILE_ATTRIBUTE_DIRECTORY)) << "the folder is untouched";
+        std::vector<std::wstring> expected{name, staged.substr(folder.size())};
+        std::vector<std::wstring> found = FilesOfTheSettings();
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "no copy is left";
+        RemoveDirectoryW(staged.c_str());
+    }
+}
+
+TEST_F(AtomicSave, WhenNoPlaceForTheCopyIsLeftTheDesignedErrorComes) {
+    // Folders at every name the copy may take.
+    std::vector<std::wstring> folders;
+    for (;;) {
+        std::wstring staged;
+        try {
+            staged = StagedProfileFile(settingsPath).WritePath();
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Message(), L"Unable to write to " + settingsPath);
+            break;
+        }
+        ASSERT_LT(folders.size(), 10u);
+        ASSERT_EQ(staged.rfind(settingsPath, 0), 0u) << "beside the file, named after it";
+        ASSERT_TRUE(CreateDirectoryW(staged.c_str(), nullptr));
+        folders.push_back(staged);
+    }
+    EXPECT_GE(folders.size(), 2u) << "another name is tried";
+    WriteWholeFile(settingsPath, kHandWritten);
+    ChangeSettings();
+    EXPECT_EQ(WriteParamsError(), L"Unable to write to " + settingsPath);
+    EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), kHandWritten);
+    for (const std::wstring& f : folders) EXPECT_TRUE(RemoveDirectoryW(f.c_str()));
+}
+
+std::vector<std::string> FileSteps;
+BOOL WINAPI RecordFlush(HANDLE file) {
+    FileSteps.push_back("flush");
+    return FlushFileBuffers(file);
+}
+BOOL WINAPI FlushRefused(HANDLE) {
+    FileSteps.push_back("flush");
+    SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+}
+BOOL WINAPI RecordMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    FileSteps.push_back("replace");
+    return MoveFileExW(from, to, flags);
+}
+
+TEST_F(AtomicSave, TheCopyIsOnTheDiskBeforeItReplacesTheFile) {
+    SeamSwap<decltype(seams::Files.MoveEx)> replace(seams::Files.MoveEx, RecordMove);
+    for (const bool flushRefused : {false, true}) {
+        RemoveLeftovers();
+        FileSteps.clear();
+        WriteWholeFile(settingsPath, kHandWritten);
+        ChangeSettings();
+        SeamSwap<decltype(seams::Files.FlushBuffers)> flush(seams::Files.FlushBuffers,
+                                                            flushRefused ? FlushRefused : RecordFlush);
+        if (flushRefused) {
+            EXPECT_EQ(WriteParamsError(), L"Unable to write to " + settingsPath);
+            EXPECT_EQ(FileSteps, std::vector<std::string>{"flush"});
+            EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), kHandWritten);
+            form().ReadParams();
+            EXPECT_EQ(FilesOfTheSettings(), std::vector<std::wstring>{name}) << "no copy is left";
+        } else {
+            EXPECT_EQ(WriteParamsError(), L"<no error>");
+            EXPECT_EQ(FileSteps, (std::vector<std::string>{"flush", "replace"}));
+        }
+    }
 }
 
 }  // namespace

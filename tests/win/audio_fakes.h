@@ -56,6 +56,7 @@ public:
     std::vector<BOOL> muteWrites;
     GUID lastMuteContext{};
     int muteReads = 0;
+    BOOL muted = FALSE;  // the device's own mute, which a keyboard's mute key changes too
     DWORD readingThread = 0;
     IAudioEndpointVolumeCallback* callback = nullptr;
     int registrations = 0, unregistrations = 0;
@@ -95,11 +96,14 @@ public:
     HRESULT STDMETHODCALLTYPE SetMute(BOOL mute, LPCGUID context) override {
         muteWrites.push_back(mute);
         lastMuteContext = context ? *context : GUID{};
+        if (SUCCEEDED(muteAnswer)) muted = mute;
         return muteAnswer;
     }
-    HRESULT STDMETHODCALLTYPE GetMute(BOOL*) override {
+    HRESULT STDMETHODCALLTYPE GetMute(BOOL* mute) override {
         ++muteReads;
-        return E_NOTIMPL;
+        if (FAILED(readAnswer)) return readAnswer;
+        *mute = muted;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetChannelCount(UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetMasterVolumeLevel(float, LPCGUID) override { return E_NOTIMPL; }

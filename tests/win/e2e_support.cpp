@@ -221,6 +221,7 @@ TaskbarObserver* CurrentObserver = nullptr;
 // The layout in which Wine's shell passes a notification on (internal to Wine 8).
 constexpr size_t kTipOffset = 16;
 constexpr size_t kTipChars = 128;
+constexpr size_t kVersionOffset = 792;  // uVersion, after the state and the balloon text
 constexpr size_t kIconBitsOffset = 960;
 }  // namespace
 
@@ -257,12 +258,18 @@ LRESULT CALLBACK TaskbarObserver::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
             std::memcpy(tip, bytes + kTipOffset, kTipChars * 2);
             n.tip = tip;
             if (copy->cbData > kIconBitsOffset) n.iconBits.assign(bytes + kIconBitsOffset, bytes + copy->cbData);
+            if (n.operation == NIM_SETVERSION) std::memcpy(&n.version, bytes + kVersionOffset, 4);
             const DWORD operation = n.operation;
+            const std::pair<HWND, UINT> icon{n.window, n.id};
             CurrentObserver->Notifications.push_back(std::move(n));
+            auto& shown = CurrentObserver->shown_;
             if (CurrentObserver->iconsLost_) {
                 if (operation == NIM_ADD) CurrentObserver->iconsLost_ = false;
                 if (operation == NIM_MODIFY) return FALSE;
             }
+            // As Windows: an icon that is shown is not added a second time.
+            if (operation == NIM_ADD && !shown.insert(icon).second) return FALSE;
+            if (operation == NIM_DELETE) shown.erase(icon);
         }
         return TRUE;
     }
@@ -297,7 +304,16 @@ StartedWithIcon WaitForIcon(SonaroProcess& sonaro, TaskbarObserver& taskbar, DWO
     const HWND main = sonaro.WaitMainWindow(milliseconds);
     if (!main) return started;
     started.added = taskbar.WaitFor(main, NIM_ADD, milliseconds);
-    if (started.added) started.main = main;
+    if (!started.added) return started;
+    started.main = main;
+    // The add is followed by the request for version 4 and, where the shell takes it, the
+    // modify that keeps the standard tip: a test's later marks come after both.
+    if (!taskbar.WaitFor(main, NIM_SETVERSION, 2000)) return started;
+    size_t version = 0;
+    while (taskbar.Notifications[version].window != main || taskbar.Notifications[version].operation != NIM_SETVERSION) {
+        ++version;
+    }
+    taskbar.WaitFor(main, NIM_MODIFY, 2000, version + 1);
     return started;
 }
 

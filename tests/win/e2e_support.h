@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,7 @@ struct ShellNotification {
     DWORD operation;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
     HWND window;
     UINT id, flags, callbackMessage;
+    UINT version;  // asked for with NIM_SETVERSION
     std::wstring tip;
     std::vector<unsigned char> iconBits;  // the picture as the shell received it
 };
@@ -93,16 +96,21 @@ public:
     static void AnnounceTaskbarCreated();
     // Forgets every icon without telling anyone: until an icon is added again, changes to it
     // fail, as they do when the shell has lost it.
-    void LoseIcons() { iconsLost_ = true; }
+    void LoseIcons() {
+        iconsLost_ = true;
+        shown_.clear();
+    }
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     HWND window_ = nullptr;
     bool iconsLost_ = false;
+    std::set<std::pair<HWND, UINT>> shown_;  // icons added and not deleted
 };
 
 // A copy of the program started from outside, as far as the taskbar has its icon: the main
-// window and the notification that added the icon (main is null when either did not come).
+// window and the notification that added the icon (main is null when either did not come),
+// once the version and the tip's flag that follow the add have come too.
 struct StartedWithIcon {
     HWND main = nullptr;
     std::optional<ShellNotification> added;

@@ -122,17 +122,40 @@ TEST_F(Sonaro, ACloseRequestToEitherWindowEndsTheProgramAndRemovesTheIcon) {
     }
 }
 
-TEST_F(Sonaro, LoggingOffEndsTheProgramWithoutHoldingWindowsUp) {
-    TaskbarObserver taskbar;
-    SonaroProcess sonaro(install.Exe());
-    const HWND main = sonaro.WaitMainWindow(kStart);
-    ASSERT_NE(main, nullptr);
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
-    EXPECT_EQ(answer, 1u) << "the program agrees to end";
-    EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, 2000));
-    SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
-    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+TEST_F(Sonaro, LoggingOffEndsTheProgramOnlyWhenWindowsHasDecided) {
+    install.WriteSettings("[Options]\r\nShowHint=1\r\nLang=1\r\n");
+    for (const BOOL ending : {FALSE, TRUE}) {
+        TaskbarObserver taskbar;
+        SonaroProcess sonaro(install.Exe());
+        const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
+        ASSERT_NE(main, nullptr);
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(
+            SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
+        EXPECT_EQ(answer, 1u) << "the program agrees to end";
+        // Another program may still cancel: the question lets nothing go.
+        EXPECT_FALSE(taskbar.WaitFor(main, NIM_DELETE, 500)) << ending;
+        EXPECT_NE(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << ending;
+        const size_t mark = taskbar.Notifications.size();
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_ENDSESSION, ending, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
+        if (ending) {
+            EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, 2000, mark));
+            EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+            EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "the hot keys' atoms are given back";
+            continue;
+        }
+        // Cancelled: the program runs on, its icon never deleted, its hot keys still working.
+        EXPECT_EQ(sonaro.WaitExit(500), DWORD(STILL_ACTIVE));
+        const ATOM downId = GlobalFindAtomW(L"HotKeyVolumeDown");
+        ASSERT_NE(downId, 0);
+        PostMessageW(main, WM_HOTKEY, downId, 0);
+        const auto stepped = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
+        ASSERT_TRUE(stepped) << "a volume hot key still changes the level";
+        EXPECT_EQ(stepped->tip.rfind(L"Sonaro 1.2\r\nSound is On\r\nVolume: ", 0), 0u) << Narrow(stepped->tip);
+        for (const ShellNotification& n : taskbar.Notifications) EXPECT_NE(n.operation, DWORD(NIM_DELETE));
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+    }
 }
 
 TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
@@ -163,6 +186,34 @@ TEST_F(Sonaro, TheTaskbarSeesTheIconItsLooksAndItsReturn) {
     mark = taskbar.Notifications.size();
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(taskbar.WaitFor(main, NIM_DELETE, kStart, mark));
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+}
+
+TEST_F(Sonaro, ANewTaskbarWhileTheIconStillExistsLeavesClicksOfEitherProtocolWorking) {
+    install.WriteSettings("[Options]\r\nDblClick=0\r\nSinglClick=1\r\n");
+    TaskbarObserver taskbar;
+    SonaroProcess sonaro(install.Exe());
+    const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
+    ASSERT_NE(main, nullptr);
+    // Sent also when the primary display's scaling changes: the taskbar still shows the icon
+    // and refuses to add it a second time.
+    const size_t mark = taskbar.Notifications.size();
+    TaskbarObserver::AnnounceTaskbarCreated();
+    ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart, mark));
+    const auto version = taskbar.WaitFor(main, NIM_SETVERSION, kStart, mark);
+    ASSERT_TRUE(version) << "the version is set again";
+    EXPECT_EQ(version->version, UINT(NOTIFYICON_VERSION_4));
+    EXPECT_TRUE(taskbar.WaitFor(main, NIM_MODIFY, kStart, mark)) << "the icon in its current look";
+
+    // A press of the left button as the shell sends it under version 4 and under the first protocol.
+    for (const LPARAM press : {MAKELPARAM(WM_LBUTTONDOWN, 1), LPARAM(WM_LBUTTONDOWN)}) {
+        PostMessageW(main, 0x047B, press == WM_LBUTTONDOWN ? 1 : MAKEWPARAM(10, 10), press);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, kStart))
+            << "the options window opens, callback " << std::hex << press;
+        PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }, kStart));
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
 }
 

@@ -307,15 +307,71 @@ TEST_F(EndpointVolume, WithNoOutputDeviceFromTheStartItBehavesLikeHavingNoMixer)
                        L"SetMasterMuteValue failure, multimedia system error #2");
 }
 
-TEST_F(EndpointVolume, TheMuteIsWrittenAndNeverRead) {
+TEST_F(EndpointVolume, TheMuteIsWrittenToTheDeviceAndItsOwnWritesChangeNothingElse) {
     OpenEndpoint();
     sound().SetMasterMuteValue(true);
     sound().SetMasterMuteValue(false);
     sound().VolumeStepUp();
+    EXPECT_EQ(audio.speakers.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_EQ(audio.speakers.volume.lastMuteContext.Data1, audio.speakers.volume.lastWriteContext.Data1)
+        << "marked as the program's own";
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 0);
+}
+
+// With the endpoint, mute is the whole device's: every keyboard's mute key and the system's
+// volume controls change it, and the icon, its tip and the next mute key follow the device.
+TEST_F(EndpointVolume, TheDevicesOwnMuteIsReadAtStartAndFollowedOnEveryChange) {
+    TForm1& f = form();
+    f.CheckBox3.SetChecked(true);
+    f.ComboBox1.SetItemIndex(1);
+    audio.speakers.volume.muted = TRUE;  // muted from the keyboard before the program started
+    sound().SoundOn = true;
+    OpenEndpoint();
+    EXPECT_FALSE(sound().SoundOn);
+    f.AddTrayIcon();
+    ASSERT_FALSE(TrayRecorder::Calls.empty());
+    EXPECT_EQ(TrayRecorder::Calls.back().icon, f.TrayPicture(false));
+    EXPECT_EQ(TrayRecorder::Calls.back().tip.rfind(L"Sonaro 1.2\r\nSound is Off\r\n", 0), 0u);
+
+    const struct {
+        const char* what;
+        BOOL muted;
+        bool soundOn;
+        const wchar_t* tip;
+    } changes[] = {
+        {"unmuted from the keyboard", FALSE, true, L"Sonaro 1.2\r\nSound is On\r\n"},
+        {"muted from the system's flyout", TRUE, false, L"Sonaro 1.2\r\nSound is Off\r\n"},
+    };
+    for (const auto& c : changes) {
+        audio.speakers.volume.muted = c.muted;
+        NotifyVolumeChange(audio.speakers.volume);
+        EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1) << c.what;
+        EXPECT_EQ(sound().SoundOn, c.soundOn) << c.what;
+        EXPECT_EQ(TrayRecorder::Calls.back().operation, DWORD(NIM_MODIFY)) << c.what;
+        EXPECT_EQ(TrayRecorder::Calls.back().icon, f.TrayPicture(c.soundOn)) << c.what;
+        EXPECT_EQ(TrayRecorder::Calls.back().tip.rfind(c.tip, 0), 0u) << c.what;
+    }
+    // A level moved elsewhere is no reason to redraw, as before.
+    const size_t calls = TrayRecorder::Calls.size();
+    audio.speakers.volume.level = VolumeToScalar(20000);
     NotifyVolumeChange(audio.speakers.volume);
     DispatchPosted(WM_ENDPOINTVOLUMECHANGE);
-    EXPECT_EQ(audio.speakers.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
-    EXPECT_EQ(audio.speakers.volume.muteReads, 0);
+    EXPECT_EQ(TrayRecorder::Calls.size(), calls);
+
+    // The program's next mute key unmutes the device it found muted.
+    f.ToggleMuteCommand();
+    EXPECT_EQ(audio.speakers.volume.muteWrites, std::vector<BOOL>{FALSE});
+    EXPECT_TRUE(sound().SoundOn);
+    EXPECT_EQ(TrayRecorder::Calls.back().icon, f.TrayPicture(true));
+
+    // A new default device brings its own state.
+    audio.headphones.volume.muted = TRUE;
+    audio.enumerator.defaultDevice = &audio.headphones;
+    OnWorkerThread([&] { audio.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, audio.headphones.id.c_str()); });
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
+    EXPECT_FALSE(sound().SoundOn);
+    EXPECT_EQ(TrayRecorder::Calls.back().icon, f.TrayPicture(false));
+    EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 TEST_F(EndpointVolume, AFailedMuteWriteRaisesTheErrorWithAFittingNumber) {
@@ -434,7 +490,8 @@ protected:
         mixerOpens = 0;
         SelectMasterVolumeBackend(sound(), form().Handle);
         sound().OpenMasterVolume();
-        const bool endpoint = dynamic_cast<EndpointVolumeBackend*>(&sound().Backend()) != nullptr;
+        const auto* backend = dynamic_cast<EndpointVolumeBackend*>(&sound().Backend());
+        const bool endpoint = backend != nullptr && !backend->WaitingForEndpoint();
         EXPECT_EQ(mixerOpens > 0, !endpoint) << "the mixer is opened exactly when winmm runs";
         return endpoint;
     }
@@ -499,6 +556,61 @@ TEST_F(BackendSelection, DeviceMessagesAreIgnoredWhileWinmmRuns) {
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 1);
     EXPECT_EQ(sound().CurrentVolume, 777u);
     EXPECT_EQ(audio.enumerator.held, 0);
+}
+
+// A refusal that may pass (the audio service still starting at an early autostart, a device
+// busy or going away) leaves the mixer serving only until the endpoint takes a write.
+TEST_F(BackendSelection, AProbeRefusedForAPassingReasonIsTriedAgain) {
+    const struct {
+        const char* what;
+        void (*occasion)(FakeAudioSystem&, HWND);
+    } occasions[] = {
+        {"a device arrives",
+         [](FakeAudioSystem& a, HWND) {
+             OnWorkerThread([&] { a.enumerator.client->OnDeviceAdded(a.headphones.id.c_str()); });
+         }},
+        {"a device becomes active",
+         [](FakeAudioSystem& a, HWND) {
+             OnWorkerThread([&] { a.enumerator.client->OnDeviceStateChanged(a.headphones.id.c_str(), DEVICE_STATE_ACTIVE); });
+         }},
+        {"the default device changes",
+         [](FakeAudioSystem& a, HWND) {
+             OnWorkerThread(
+                 [&] { a.enumerator.client->OnDefaultDeviceChanged(eRender, eConsole, a.speakers.id.c_str()); });
+         }},
+        {"back from sleep", [](FakeAudioSystem&, HWND w) { SendNotification(w, kReturnsToSession[0]); }},
+    };
+    constexpr HRESULT kServerUnavailable = static_cast<HRESULT>(0x800706BA);  // RPC_S_SERVER_UNAVAILABLE
+    for (const auto& o : occasions) {
+        FakeAudioSystem fresh;
+        fresh.enumerator.defaultDevice = &fresh.speakers;
+        fresh.speakers.volume.level = VolumeToScalar(40000);
+        fresh.speakers.volume.writeAnswer = kServerUnavailable;
+        Audio = &fresh;
+        EXPECT_FALSE(SelectAndOpen()) << o.what << ": the mixer serves meanwhile";
+        EXPECT_NE(fresh.enumerator.client, nullptr) << o.what << ": the devices are watched";
+        // Nothing new yet: another try changes nothing.
+        o.occasion(fresh, form().Handle);
+        DispatchPosted(WM_ENDPOINTDEVICECHANGE);
+        EXPECT_EQ(fresh.speakers.volume.callback, nullptr) << o.what;
+
+        fresh.speakers.volume.writeAnswer = S_OK;  // the service is up
+        o.occasion(fresh, form().Handle);
+        DispatchPosted(WM_ENDPOINTDEVICECHANGE);
+        const auto* backend = dynamic_cast<EndpointVolumeBackend*>(&sound().Backend());
+        ASSERT_NE(backend, nullptr) << o.what;
+        EXPECT_FALSE(backend->WaitingForEndpoint()) << o.what << ": the endpoint runs";
+        EXPECT_EQ(sound().CurrentVolume, 40000u) << o.what;
+        EXPECT_NE(fresh.speakers.volume.callback, nullptr) << o.what;
+        sound().VolumeStepUp();
+        EXPECT_EQ(ScalarToVolume(fresh.speakers.volume.level), 40655u) << o.what;
+        // Arrivals are no reason to move once the endpoint runs.
+        OnWorkerThread([&] { fresh.enumerator.client->OnDeviceAdded(fresh.headphones.id.c_str()); });
+        EXPECT_EQ(DispatchPosted(WM_ENDPOINTDEVICECHANGE), 0) << o.what;
+        sound().UseBackend(nullptr);
+        EXPECT_TRUE(fresh.AllReleased()) << o.what;
+        Audio = &audio;
+    }
 }
 
 // No fakes: what this machine's Wine offers. Its endpoint exists but refuses volume writes,

@@ -360,6 +360,40 @@ private:
 
 using Events = std::vector<std::string>;
 
+// The fields that edit the combinations.
+class HotKeyFields : public MainWindowTest {
+protected:
+    static LRESULT Shown(const THotKey& field) { return SendMessageW(field.Handle, HKM_GETHOTKEY, 0, 0); }
+};
+
+TEST_F(HotKeyFields, KeysSentAsExtendedAreShownWithTheFlagAndStoredWithout) {
+    WriteWholeFile(settingsPath,
+                   "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=8238\r\nHotKeyVolumeMute=16461\r\n");
+    form().ReadParams();
+    // Windows then names them "Up" and "Delete", not the keypad's "Num 8" and "Num Del".
+    EXPECT_EQ(Shown(form().HotKeyVolumeUp), 0x0E26) << "Ctrl+Alt+Up";
+    EXPECT_EQ(Shown(form().HotKeyVolumeDown), 0x092E) << "Shift+Delete";
+    EXPECT_EQ(Shown(form().HotKeyVolumeMute), 0x024D) << "Ctrl+M: not extended";
+    EXPECT_EQ(form().HotKeyVolumeUp.HotKey(), 49190u);
+    form().WriteParams();
+    const std::wstring file = ReadWholeFile(settingsPath);
+    EXPECT_NE(file.find(L"HotKeyVolumeUp=49190\r\n"), std::wstring::npos) << Narrow(file);
+    EXPECT_NE(file.find(L"HotKeyVolumeDown=8238\r\n"), std::wstring::npos) << Narrow(file);
+}
+
+TEST_F(HotKeyFields, BackspaceOrDeleteAloneClearTheField) {
+    // (With a modifier held the key goes on to the field itself, whose answer is the system's.)
+    const THotKey& field = form().HotKeyVolumeUp;
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    for (const WPARAM key : {WPARAM(VK_BACK), WPARAM(VK_DELETE)}) {
+        field.SetHotKey(0xC026);
+        SendMessageW(field.Handle, WM_KEYDOWN, key, 1);
+        EXPECT_EQ(Shown(field), 0) << key;
+        EXPECT_EQ(field.HotKey(), 0u) << key;
+    }
+}
+
 TEST_F(HotKeys, StartUpRegistersTheSevenCombinationsOfTheSettingsFile) {
     PlayerWindow player(PlayerWindow::Mode::Answers);
     Start(StandardCodes());
@@ -684,6 +718,7 @@ TEST_F(HotKeys, AnIdentifierOfNoRowDoesNothing) {
 // ---- rows 8 and 9, and the track keys for players other than Winamp ----------------------
 // What the program sends as media keys: "key B0 down", "key B0 up" per input, one call per line.
 std::vector<std::string> mediaKeyCalls;
+bool SendInputInjects = true;  // false: a window of higher integrity is in front
 UINT WINAPI RecordSendInput(UINT count, LPINPUT inputs, int size) {
     std::string call;
     for (UINT i = 0; i < count; ++i) {
@@ -695,7 +730,13 @@ UINT WINAPI RecordSendInput(UINT count, LPINPUT inputs, int size) {
         call += text;
     }
     mediaKeyCalls.push_back(call + (size == static_cast<int>(sizeof(INPUT)) ? "" : " (wrong size)"));
-    return count;
+    return SendInputInjects ? count : 0;
+}
+
+// The modifiers the user holds while the hot key fires, as the system tells them.
+std::vector<int> HeldKeys;
+SHORT WINAPI HeldKeyState(int key) {
+    return std::find(HeldKeys.begin(), HeldKeys.end(), key) != HeldKeys.end() ? SHORT(0x8000) : SHORT(0);
 }
 
 // Stands in for the system's sound settings object: its creation shows that the row ran.
@@ -710,8 +751,11 @@ protected:
     void SetUp() override {
         HotKeys::SetUp();
         mediaKeyCalls.clear();
+        HeldKeys.clear();
+        SendInputInjects = true;
     }
     SeamSwap<decltype(seams::Player.SendInput)> sendInput{seams::Player.SendInput, RecordSendInput};
+    SeamSwap<decltype(seams::Player.GetAsyncKeyState)> keyState{seams::Player.GetAsyncKeyState, HeldKeyState};
     SeamSwap<decltype(seams::OutputDevices.CreatePolicyConfig)> policy{seams::OutputDevices.CreatePolicyConfig,
                                                                        NoPolicyConfig};
 };
@@ -769,6 +813,38 @@ TEST_F(HotKeysBeyondTheSeven, WithoutAWinampWindowEachPressSendsOneMediaKey) {
     form().CheckBoxAnyPlayer.SetChecked(false);
     for (int row : {5, 6, 7}) Post(row);
     EXPECT_TRUE(mediaKeyCalls.empty());
+}
+
+TEST_F(HotKeysBeyondTheSeven, TheMediaKeyGoesBareWithTheHeldModifiersLetGoAndPutBack) {
+    Start(StandardCodes());
+    const struct {
+        std::vector<int> held;
+        int row;
+        const char* sent;
+    } cases[] = {
+        {{VK_LCONTROL, VK_LMENU}, 5,
+         "key A2 up, key A4 up, key B0 down extended, key B0 up extended, key A2 down, key A4 down, "
+         "key E8 down, key E8 up"},  // Alt put back: its later release alone must not open a menu
+        {{VK_RSHIFT}, 7, "key A1 up, key B3 down extended, key B3 up extended, key A1 down"},
+        {{VK_RCONTROL, VK_RWIN}, 6,
+         "key A3 up extended, key 5C up extended, key B1 down extended, key B1 up extended, key A3 down extended, "
+         "key 5C down extended, key E8 down, key E8 up"},
+        {{}, 5, "key B0 down extended, key B0 up extended"},
+    };
+    for (const auto& c : cases) {
+        HeldKeys = c.held;
+        mediaKeyCalls.clear();
+        Post(c.row);
+        EXPECT_EQ(mediaKeyCalls, std::vector<std::string>{c.sent});
+    }
+    // A window of higher integrity in front takes nothing injected: nothing else is done or said.
+    SendInputInjects = false;
+    HeldKeys = {VK_LCONTROL};
+    mediaKeyCalls.clear();
+    Post(5);
+    EXPECT_EQ(mediaKeyCalls.size(), 1u);
+    EXPECT_EQ(TakeEvents(), Events{});
+    EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 TEST_F(HotKeysBeyondTheSeven, MediaKeysAreNeverTakenAsHotKeys) {

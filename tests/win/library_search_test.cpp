@@ -54,5 +54,40 @@ TEST(LibrarySearch, TheRestrictedSearchSkipsTheProgramsFolder) {
     DeleteFileW(mark.c_str());
 }
 
+// The program's own start: imports are resolved before its entry restricts the search, so the
+// libraries that are not known ones on every Windows are not imported but loaded by full path
+// when first needed. Copies of the marker library beside a copy of sonaro.exe, under their
+// names and those of the libraries they pull in, must never run, through start-up, the tray,
+// the mixer and the end.
+TEST(LibrarySearch, LibrariesPlantedBesideTheProgramAreNeverLoaded) {
+    const wchar_t* names[] = {L"winmm.dll", L"shell32.dll", L"shlwapi.dll", L"shcore.dll"};
+    SonaroInstall install;
+    const std::wstring folder = install.Exe().substr(0, install.Exe().find_last_of(L'\\') + 1);
+    for (const wchar_t* name : names) {
+        ASSERT_TRUE(CopyFileW(Beside(kPlanted).c_str(), (folder + name).c_str(), FALSE)) << Narrow(name);
+    }
+    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeDown=49192\r\n[Options]\r\nShowHint=1\r\n");
+    {
+        TaskbarObserver taskbar;
+        SonaroProcess sonaro(install.Exe());
+        const HWND main = WaitForIcon(sonaro, taskbar, 15000).main;
+        ASSERT_NE(main, nullptr) << "started, with its icon";
+        const size_t mark = taskbar.Notifications.size();
+        const ATOM down = GlobalFindAtomW(L"HotKeyVolumeDown");
+        ASSERT_NE(down, 0);
+        PostMessageW(main, WM_HOTKEY, down, 0);  // the mixer (Wine's starts at the top)
+        EXPECT_TRUE(taskbar.WaitFor(main, NIM_MODIFY, 15000, mark));
+        PostMessageW(main, WM_COMMAND, 203, 0);  // the menu's Mute: the mixer's mute switch
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(15000), 0u);
+    }
+    for (const wchar_t* name : names) {
+        const std::wstring mark = folder + name + L".loaded";
+        EXPECT_EQ(GetFileAttributesW(mark.c_str()), INVALID_FILE_ATTRIBUTES) << Narrow(name) << " was loaded";
+        DeleteFileW(mark.c_str());
+        DeleteFileW((folder + name).c_str());
+    }
+}
+
 }  // namespace
 }  // namespace sonaro::testing

@@ -210,6 +210,61 @@ TEST_F(NextOutputDevice, TheHotKeyRowSwitchesAndTheVolumeFollowsTheNewDevice) {
     form().ReleaseHotKeys();
 }
 
+// Which identifiers of the policy interface are asked for, as each release of Windows answers.
+std::vector<IID> AskedIids;
+IID AnsweredIid{};
+HRESULT NotAnsweredResult = E_NOINTERFACE;
+FakePolicyConfig* Answering = nullptr;
+
+HRESULT WINAPI CreateAsThisRelease(REFCLSID clsid, IUnknown*, DWORD, REFIID iid, void** object) {
+    *object = nullptr;
+    if (!SameGuid(clsid, kPolicyConfigClientClsid)) return REGDB_E_CLASSNOTREG;
+    AskedIids.push_back(iid);
+    if (NotAnsweredResult == REGDB_E_CLASSNOTREG || !SameGuid(iid, AnsweredIid)) return NotAnsweredResult;
+    Answering->AddRef();
+    *object = static_cast<IPolicyConfig*>(Answering);
+    return S_OK;
+}
+
+TEST(PolicyConfigIdentifiers, EachIdentifierIsTriedInTurnUntilTheSystemAnswers) {
+    const IID win7 = kPolicyConfigIid, win1507 = kPolicyConfigIid1507, win1511 = kPolicyConfigIid1511, none{};
+    const struct {
+        const char* what;
+        IID answered;
+        HRESULT otherwise;
+        std::vector<IID> asked;
+        bool created;
+    } cases[] = {
+        {"Windows 7, 8 and 10 from 1607", win7, E_NOINTERFACE, {win7}, true},
+        {"Windows 10 1507", win1507, E_NOINTERFACE, {win7, win1507}, true},
+        {"Windows 10 1511", win1511, E_NOINTERFACE, {win7, win1507, win1511}, true},
+        {"an interface of another shape", none, E_NOINTERFACE, {win7, win1507, win1511}, false},
+        {"no policy object at all (Vista, Wine)", none, REGDB_E_CLASSNOTREG, {win7}, false},
+    };
+    SeamSwap<decltype(seams::OutputDevices.CreateInstance)> seam{seams::OutputDevices.CreateInstance,
+                                                                 &CreateAsThisRelease};
+    for (const auto& c : cases) {
+        FakePolicyConfig policy;
+        Answering = &policy;
+        AskedIids.clear();
+        AnsweredIid = c.answered;
+        NotAnsweredResult = c.otherwise;
+        {
+            ComPtr<IPolicyConfig> config;
+            const HRESULT result = CreateSystemPolicyConfig(config.put());
+            EXPECT_EQ(SUCCEEDED(result), c.created) << c.what;
+            EXPECT_EQ(config.get() == &policy, c.created) << c.what;
+            if (!c.created) {
+                EXPECT_EQ(result, c.otherwise) << c.what;
+            }
+            ASSERT_EQ(AskedIids.size(), c.asked.size()) << c.what;
+            for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_TRUE(SameGuid(AskedIids[i], c.asked[i])) << c.what << i;
+        }
+        EXPECT_EQ(policy.held, 0) << c.what;
+        Answering = nullptr;
+    }
+}
+
 // No fakes: this machine's Wine has no policy object, so the key must do nothing, silently.
 TEST(NextOutputDeviceOnThisSystem, WineHasNoWayToChooseTheDefaultDevice) {
     InitApplication();

@@ -267,6 +267,43 @@ TEST_F(SessionNotification, ARefusedRequestIsNotGivenUp) {
     EXPECT_EQ(SessionCalls, (Calls{{"register", form().Handle}}));
 }
 
+// At an early autostart the terminal service is not up yet; no timer asks again, the messages
+// the program receives anyway do.
+TEST_F(SessionNotification, ARefusedRequestIsMadeAgainOnMessagesThatComeAnywayUntilGranted) {
+    const HWND w = form().Handle;
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } occasions[] = {
+        {"a hot key", WM_HOTKEY, 0xBFFF, 0},  // no row's identifier: nothing else happens
+        {"a tray callback", WM_TRAYICON, 1, WM_LBUTTONUP},
+        {"a new taskbar", RegisterWindowMessageW(L"TaskbarCreated"), 0, 0},
+        {"a power notification", WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0},
+        {"a device notification", WM_DEVICECHANGE, 0x0007 /* DBT_DEVNODES_CHANGED */, 0},
+    };
+    for (const auto& o : occasions) {
+        SessionCalls.clear();
+        SessionAnswer = FALSE;
+        SetLastError(RPC_S_INVALID_BINDING);
+        form().WatchSessionEvents();
+        SendMessageW(w, o.message, o.wParam, o.lParam);
+        SendMessageW(w, WM_NULL, 0, 0);  // no occasion
+        EXPECT_EQ(SessionCalls, (Calls{{"register", w}, {"register", w}})) << o.what << ": asked again, once";
+        SessionAnswer = TRUE;  // the service is up
+        SendMessageW(w, o.message, o.wParam, o.lParam);
+        SendMessageW(w, o.message, o.wParam, o.lParam);
+        EXPECT_EQ(SessionCalls.size(), 3u) << o.what << ": granted, then never asked again";
+        form().StopWatchingSessionEvents();
+        EXPECT_EQ(SessionCalls.back().first, "unregister") << o.what;
+        // Given up at the end: nothing asks again.
+        SessionAnswer = FALSE;
+        SendMessageW(w, o.message, o.wParam, o.lParam);
+        EXPECT_EQ(SessionCalls.size(), 4u) << o.what;
+    }
+}
+
 // No fakes: wtsapi32 comes from the system folder and answers for the real window.
 TEST(SessionNotificationOnThisSystem, TheSystemLibraryIsFoundAndAnswers) {
     InitApplication();

@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sys/program_error.h"
 #include "sound/master_volume.h"
@@ -188,23 +189,72 @@ TEST_F(TrayIcon, TheLevelIconBoxRedrawsAtOnceAndCancelPutsItBack) {
     EXPECT_EQ(Last().icon, low);
 }
 
-TEST_F(TrayIcon, UnderVersion4ChangesKeepTheStandardTip) {
+TEST_F(TrayIcon, UnderVersion4TheStandardTipIsAskedForRightAfterTheVersion) {
     TrayRecorder::TakesVersion4 = true;
     TForm1& f = form();
+    f.CheckBox3.SetChecked(true);
     f.AddTrayIcon();
-    EXPECT_EQ(TrayRecorder::Calls.size(), 1u) << "the add alone";
-    EXPECT_EQ(Last().flags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    ASSERT_EQ(TrayRecorder::Calls.size(), 2u) << "the add, then the tip's flag";
+    EXPECT_EQ(TrayRecorder::Calls[0].flags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(TrayRecorder::Calls[0].size, DWORD(NOTIFYICONDATAW_V1_SIZE)) << "the add as designed";
+    EXPECT_EQ(TrayRecorder::Calls[1].operation, DWORD(NIM_MODIFY));
+    EXPECT_EQ(TrayRecorder::Calls[1].flags, UINT(NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP)) << "the same picture";
+    // The flag only counts in a record that holds it; the tip keeps its designed bound.
+    EXPECT_EQ(TrayRecorder::Calls[1].size, DWORD(sizeof(NOTIFYICONDATAW)));
+    EXPECT_EQ(TrayRecorder::Calls[1].tip, TrayRecorder::Calls[0].tip);
     f.ShowSoundOffIcon();
     EXPECT_TRUE(Last().flags & NIF_SHOWTIP);
-    EXPECT_EQ(Last().size, DWORD(NOTIFYICONDATAW_V1_SIZE)) << "the tip's designed bound stays";
-    // A hover before any change asks for the flag too, once.
+    EXPECT_EQ(Last().size, DWORD(sizeof(NOTIFYICONDATAW)));
+    EXPECT_LE(Last().tip.size(), 63u);
+    // A hover asks for nothing more once the flag has gone ...
     TrayRecorder::Calls.clear();
-    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), MAKELPARAM(0x0406, 1));  // NIN_POPUPOPEN
+    EXPECT_TRUE(TrayRecorder::Calls.empty());
+    // ... and asks for it once when it did not reach the shell.
+    TrayRecorder::Answer = [](DWORD operation) { return operation == NIM_MODIFY ? FALSE : TRUE; };
+    SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    TrayRecorder::Answer = nullptr;
+    TrayRecorder::Calls.clear();
     SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), MAKELPARAM(0x0406, 1));
-    ASSERT_EQ(TrayRecorder::Calls.size(), 2u);
-    EXPECT_EQ(TrayRecorder::Calls[1].operation, DWORD(NIM_MODIFY));
-    EXPECT_TRUE(TrayRecorder::Calls[1].flags & NIF_SHOWTIP);
+    SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), MAKELPARAM(0x0406, 1));
+    ASSERT_EQ(TrayRecorder::Calls.size(), 1u);
+    EXPECT_EQ(TrayRecorder::Calls[0].operation, DWORD(NIM_MODIFY));
+    EXPECT_TRUE(TrayRecorder::Calls[0].flags & NIF_SHOWTIP);
+}
+
+TEST_F(TrayIcon, ANewTaskbarWhileTheIconStillExistsLeavesItDeafToNeitherProtocol) {
+    TForm1& f = form();
+    f.RadioGroup1.SetItemIndex(1);  // single click: the press opens the options window
+    const auto opensOptions = [&](LPARAM callback) {
+        f.HideOptionsWindow();
+        PumpMessages(30);
+        SendMessageW(f.Handle, WM_TRAYICON, MAKEWPARAM(10, 10), callback);
+        return IsWindowVisible(f.Handle) != FALSE;
+    };
+    for (const bool shellTakesVersion4 : {true, false}) {
+        TrayRecorder::TakesVersion4 = true;
+        f.AddTrayIcon();
+        TrayRecorder::Calls.clear();
+        TrayRecorder::VersionRequests.clear();
+        // The shell announces a new taskbar after a change of the primary display's scaling;
+        // it still shows the icon and refuses to add it again.
+        TrayRecorder::Answer = [](DWORD operation) { return operation == NIM_ADD ? FALSE : TRUE; };
+        TrayRecorder::TakesVersion4 = shellTakesVersion4;
+        SendMessageW(f.Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+        TrayRecorder::Answer = nullptr;
+        ASSERT_GE(TrayRecorder::Calls.size(), 2u);
+        EXPECT_EQ(TrayRecorder::Calls[0].operation, DWORD(NIM_ADD));
+        EXPECT_EQ(TrayRecorder::Calls[1].operation, DWORD(NIM_MODIFY)) << "the current look";
+        EXPECT_EQ(TrayRecorder::VersionRequests, std::vector<UINT>{NOTIFYICON_VERSION_4}) << "asked for again";
+        EXPECT_EQ(f.TrayVersion4(), shellTakesVersion4);
+        // Whatever the program heard, a click in either protocol acts.
+        EXPECT_TRUE(opensOptions(MAKELPARAM(WM_LBUTTONDOWN, 1))) << "version 4, " << shellTakesVersion4;
+        EXPECT_TRUE(f.TrayVersion4()) << "learnt from the shell's own message";
+        EXPECT_TRUE(opensOptions(WM_LBUTTONDOWN)) << "first protocol, " << shellTakesVersion4;
+        EXPECT_FALSE(opensOptions(MAKELPARAM(WM_LBUTTONUP, 1)));
+        f.RemoveTrayIcon();
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 }  // namespace

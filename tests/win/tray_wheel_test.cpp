@@ -33,7 +33,24 @@ struct WheelWorld {
 };
 WheelWorld* World = nullptr;
 
+// Whether the calling thread sees physical pixels (aware of each monitor's scaling), as the
+// shell gives the icon's place; counted for every question the program asks.
+int PhysicalQuestions = 0, ScaledQuestions = 0;
+void NoteScalingSpace() {
+    using GetContext = void*(WINAPI*)();
+    using Awareness = int(WINAPI*)(void*);
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    const auto context = reinterpret_cast<GetContext>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<Awareness>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (!context || !awareness) return;
+    constexpr int kPerMonitorAware = 2;
+    ++(awareness(context()) == kPerMonitorAware ? PhysicalQuestions : ScaledQuestions);
+}
+
 HRESULT WINAPI FakeIconRect(const NOTIFYICONIDENTIFIER* icon, RECT* place) {
+    NoteScalingSpace();
     World->rectsAsked.push_back(*icon);
     if (FAILED(World->rectAnswer)) return World->rectAnswer;
     *place = kIcon;
@@ -41,6 +58,7 @@ HRESULT WINAPI FakeIconRect(const NOTIFYICONIDENTIFIER* icon, RECT* place) {
 }
 
 BOOL WINAPI FakeCursorPos(LPPOINT point) {
+    NoteScalingSpace();
     *point = World->cursor;
     return TRUE;
 }
@@ -147,6 +165,26 @@ TEST_F(TrayWheel, TheMouseOverTheIconStartsListeningAndLeavingItsPlaceStopsIt) {
     EXPECT_EQ(world.registrations, (std::vector<Registration>{Listen(), StopListening()}));
     Report(0);
     EXPECT_EQ(world.registrations.size(), 2u);
+}
+
+// The icon's place comes in physical pixels; a thread that follows the system's scaling would
+// read the cursor in other pixels wherever the primary monitor's scaling differs from it.
+TEST_F(TrayWheel, TheIconsPlaceAndTheCursorAreComparedInPhysicalPixels) {
+    // The program's thread follows the system's scaling, as its entry makes it.
+    using SetContext = void*(WINAPI*)(void*);
+    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+    if (!set) GTEST_SKIP() << "no thread scaling on this system";
+    void* const previous = set(reinterpret_cast<void*>(static_cast<intptr_t>(-2)));  // system aware
+    PhysicalQuestions = ScaledQuestions = 0;
+    MouseOverIcon();
+    Report(0);
+    world.cursor = kOffIcon;
+    Report(0);
+    set(previous);
+    EXPECT_GE(PhysicalQuestions, 3) << "the icon's place and the cursor, twice";
+    EXPECT_EQ(ScaledQuestions, 0);
+    EXPECT_EQ(world.registrations, (std::vector<Registration>{Listen(), StopListening()}));
 }
 
 // The notch arithmetic has its table of cases in the native tests; here one case shows that
