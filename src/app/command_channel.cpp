@@ -6,6 +6,7 @@
 
 #include "sys/handles.h"
 #include "sys/seams.h"
+#include "sys/system_library.h"
 
 namespace sonaro {
 
@@ -111,7 +112,9 @@ std::wstring ReadReport(const std::wstring& path) {
 std::vector<std::wstring> ProgramArguments() {
     std::vector<std::wstring> arguments;
     int count = 0;
-    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    // shell32 is not imported (see sys/system_library.h): its splitter is looked up by full path.
+    const auto split = SystemFunction<decltype(&::CommandLineToArgvW)>(Shell32Function("CommandLineToArgvW"));
+    wchar_t** list = split ? split(GetCommandLineW(), &count) : nullptr;
     if (!list) return arguments;
     for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
     LocalFree(list);
