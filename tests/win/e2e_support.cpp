@@ -200,6 +200,23 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
 
 bool RunXdotool(const std::wstring& arguments) { return RunUnixProgram(L"/usr/bin/xdotool " + arguments); }
 
+HWND ChildControl(HWND top, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM param) {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 
 namespace {
 TaskbarObserver* CurrentObserver = nullptr;
