@@ -4,6 +4,7 @@
 ;   -DOUTFILE=<setup.exe> [-DSIGN=<command signing the file %1>]
 ;
 ;   -DWELCOME_BITMAP=<bmp>  the picture of the welcome and finish pages (164 x 314)
+;   -DICONS=<folder>        the program's icons (res/icons)
 ;
 ; Command line (besides NSIS's own /S and /D=<folder>):
 ;   /AUTOSTART=1  start Sonaro with Windows;  /AUTOSTART=0  do not.
@@ -76,12 +77,14 @@ Var HotKeysBox
 Var PageText          ; the welcome or finish page's text for this run
 Var PageTitle
 
-!define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
-!define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+; The program's own pictures: its icon, and the sound-off one for the uninstaller.
+!define MUI_ICON "${ICONS}\sound_on.ico"
+!define MUI_UNICON "${ICONS}\sound_off.ico"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE WelcomePagePre
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW WelcomePageShow
 !define MUI_WELCOMEPAGE_TITLE "$PageTitle"
 !define MUI_WELCOMEPAGE_TEXT "$PageText"
 !insertmacro MUI_PAGE_WELCOME
@@ -108,16 +111,16 @@ LangString ProductName ${LANG_ENGLISH} "Sonaro"
 LangString ProductName ${LANG_RUSSIAN} "Сонаро"
 LangString UpgradeTitle ${LANG_ENGLISH} "Updating Sonaro"
 LangString UpgradeTitle ${LANG_RUSSIAN} "Обновление Сонаро"
-LangString UpgradeText ${LANG_ENGLISH} "Sonaro $OldVersion is installed; it will be updated to ${VERSION}, your settings stay.$\r$\n$\r$\nA running Sonaro is closed for the update and started again afterwards.$\r$\n$\r$\nClick Next to continue."
-LangString UpgradeText ${LANG_RUSSIAN} "Сонаро $OldVersion установлена; она будет обновлена до ${VERSION}, ваши настройки сохранятся.$\r$\n$\r$\nЗапущенная Сонаро на время обновления закрывается и затем запускается снова.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
-LangString ReinstallText ${LANG_ENGLISH} "Sonaro ${VERSION} is installed; it will be installed again, your settings stay.$\r$\n$\r$\nA running Sonaro is closed for that and started again afterwards.$\r$\n$\r$\nClick Next to continue."
-LangString ReinstallText ${LANG_RUSSIAN} "Сонаро ${VERSION} установлена; она будет установлена заново, ваши настройки сохранятся.$\r$\n$\r$\nЗапущенная Сонаро на это время закрывается и затем запускается снова.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
+LangString UpgradeText ${LANG_ENGLISH} "Sonaro $OldVersion is installed; it will be updated to ${VERSION}, your settings stay.$\r$\n$\r$\nA running Sonaro is closed for the update and started again afterwards."
+LangString UpgradeText ${LANG_RUSSIAN} "Сонаро $OldVersion установлена; она будет обновлена до ${VERSION}, ваши настройки сохранятся.$\r$\n$\r$\nЗапущенная Сонаро на время обновления закрывается и затем запускается снова."
+LangString ReinstallText ${LANG_ENGLISH} "Sonaro ${VERSION} is installed; it will be installed again, your settings stay.$\r$\n$\r$\nA running Sonaro is closed for that and started again afterwards."
+LangString ReinstallText ${LANG_RUSSIAN} "Сонаро ${VERSION} установлена; она будет установлена заново, ваши настройки сохранятся.$\r$\n$\r$\nЗапущенная Сонаро на это время закрывается и затем запускается снова."
 LangString UpdatedTitle ${LANG_ENGLISH} "Sonaro has been updated"
 LangString UpdatedTitle ${LANG_RUSSIAN} "Сонаро обновлена"
 LangString UpdatedText ${LANG_ENGLISH} "Sonaro has been updated to ${VERSION}; your settings stay as they were."
 LangString UpdatedText ${LANG_RUSSIAN} "Сонаро обновлена до версии ${VERSION}; ваши настройки остались прежними."
-LangString RestartedText ${LANG_ENGLISH} "Sonaro has been updated to ${VERSION}; your settings stay as they were.$\r$\n$\r$\nIt was running and has been started again: its icon is in the notification area."
-LangString RestartedText ${LANG_RUSSIAN} "Сонаро обновлена до версии ${VERSION}; ваши настройки остались прежними.$\r$\n$\r$\nОна была запущена и запущена снова: её значок — в области уведомлений."
+LangString RestartedText ${LANG_ENGLISH} "Sonaro has been updated to ${VERSION}; your settings stay as they were.$\r$\n$\r$\nThe running Sonaro was closed for the update and has been started again: its icon is in the notification area."
+LangString RestartedText ${LANG_RUSSIAN} "Сонаро обновлена до версии ${VERSION}; ваши настройки остались прежними.$\r$\n$\r$\nЗапущенная Сонаро была закрыта на время обновления и запущена снова: её значок — в области уведомлений."
 LangString StartupTitle ${LANG_ENGLISH} "Start with Windows"
 LangString StartupTitle ${LANG_RUSSIAN} "Запуск вместе с Windows"
 LangString StartupSubtitle ${LANG_ENGLISH} "Choose whether Sonaro starts each time you log on."
@@ -126,8 +129,10 @@ LangString HotKeysTitle ${LANG_ENGLISH} "Hot keys"
 LangString HotKeysTitle ${LANG_RUSSIAN} "Горячие клавиши"
 LangString HotKeysSubtitle ${LANG_ENGLISH} "Keys that control the sound from any program while Sonaro runs."
 LangString HotKeysSubtitle ${LANG_RUSSIAN} "Клавиши, которые управляют звуком из любой программы, пока Сонаро запущена."
-LangString HotKeysText ${LANG_ENGLISH} "Sonaro can start with these hot keys. You can change or clear each of them on the first pages of its options window; one that another program holds already is marked in red there."
+LangString HotKeysText ${LANG_ENGLISH} "Sonaro can start with these hot keys. You can change or clear each of them in its options window; one that another program holds already is marked in red there."
 LangString HotKeysText ${LANG_RUSSIAN} "Сонаро может начать работу с этими горячими клавишами. Каждую из них можно изменить или убрать в окне настроек; клавиша, уже занятая другой программой, отмечена там красным."
+LangString UpdateButton ${LANG_ENGLISH} "&Update"
+LangString UpdateButton ${LANG_RUSSIAN} "&Обновить"
 LangString HotKeysBoxText ${LANG_ENGLISH} "&Set these hot keys"
 LangString HotKeysBoxText ${LANG_RUSSIAN} "&Задать эти горячие клавиши"
 LangString KeyVolumeUp ${LANG_ENGLISH} "Increase volume"
@@ -279,6 +284,15 @@ Function WelcomePagePre
   ${Else}
     StrCpy $PageTitle "$(MUI_TEXT_WELCOME_INFO_TITLE)"
     StrCpy $PageText "$(MUI_TEXT_WELCOME_INFO_TEXT)"
+  ${EndIf}
+FunctionEnd
+
+; An upgrade that keeps its settings file has no page between this one and the work.
+Function WelcomePageShow
+  ${If} $Upgrade == 1
+  ${AndIf} $SeedSettings == 0
+    GetDlgItem $0 $HWNDPARENT 1
+    SendMessage $0 ${WM_SETTEXT} 0 "STR:$(UpdateButton)"
   ${EndIf}
 FunctionEnd
 

@@ -87,7 +87,7 @@ for pair in win32:i686 win64:x86_64; do
 
   echo "== sonaro-$version-$name-setup.exe"
   defines=(-DVERSION="$version" -DARCH="$name" -DEXE="$stage/$name/sonaro.exe"
-           -DLICENSE="$stage/license.txt" -DWELCOME_BITMAP="$stage/welcome.bmp" -DOUTFILE="$dist/sonaro-$version-$name-setup.exe")
+           -DLICENSE="$stage/license.txt" -DWELCOME_BITMAP="$stage/welcome.bmp" -DICONS="$root/res/icons" -DOUTFILE="$dist/sonaro-$version-$name-setup.exe")
   [[ -n $signing ]] && defines+=(-DSIGN="${sign_command[*]}")
   makensis -V2 -INPUTCHARSET UTF8 "${defines[@]}" packaging/sonaro.nsi >"$stage/makensis-$name.log" 2>&1 || {
     cat "$stage/makensis-$name.log" >&2

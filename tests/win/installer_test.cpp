@@ -128,6 +128,18 @@ std::string NewSettingsFile(bool hotKeys, int language, int startup) {
            "\r\nHotKeyNextDevice=0\r\nOSD=1\r\nLevelIcon=1\r\n";
 }
 
+// The file system's number of a file (0 when it cannot be opened): a file that took another's
+// place has a new one.
+uint64_t FileIdentity(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return known ? (uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow) : 0;
+}
+
 // Whether another program holds a combination: this process cannot register it then.
 bool HotKeyTaken(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers | MOD_NOREPEAT, key)) return true;
@@ -310,15 +322,13 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
         EXPECT_STREQ(caption, L"Apply") << "the interface is in English";
 
         const std::string before = Narrow(ReadWholeFile(settings));
-        SetWriteTime(settings, kYear2000);
-        PostMessageW(ChildControl(main, idOptionsButtonOk), BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const FILETIME now = WriteTime(settings);
-                return CompareFileTime(&now, &kYear2000) != 0;
-            },
-            kStart))
-            << "Apply saved the settings";
+        // A save puts a new file in the old one's place.
+        const uint64_t old = FileIdentity(settings);
+        ASSERT_NE(old, 0u);
+        // Apply, as the window hears of a click on it.
+        const HWND apply = ChildControl(main, idOptionsButtonOk);
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
+        ASSERT_TRUE(WaitUntil([&] { return FileIdentity(settings) != old; }, kStart)) << "Apply saved the settings";
         EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
