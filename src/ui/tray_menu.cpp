@@ -26,7 +26,11 @@ void TForm1::TrayCallbackMessage(WPARAM wParam, LPARAM lParam) {
     case kTrayContextMenu:
         if (!trayVersion4_) break;  // values the first protocol never sends
         switch (trayEcho_.Decide(callback.event, now)) {
-        case TrayClick::RunAction: RunClickAction(); break;
+        case TrayClick::RunAction:
+            NoteKeyboardOpening(callback.event == kTrayKeySelect);
+            RunClickAction();
+            NoteKeyboardOpening(false);
+            break;
         case TrayClick::OpenMenu: PopupTrayMenuAt({callback.x, callback.y}); break;
         case TrayClick::Nothing: break;
         }
