@@ -396,13 +396,7 @@ public:
     // Every visible text of the window, one a line.
     std::wstring Texts() const {
         std::wstring all = WindowText(main_) + L"\n";
-        EnumChildWindows(
-            main_,
-            [](HWND child, LPARAM param) {
-                if (IsWindowVisible(child)) *reinterpret_cast<std::wstring*>(param) += WindowText(child) + L"\n";
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&all));
+        EnumChildWindows(main_, AddText, reinterpret_cast<LPARAM>(&all));
         return all;
     }
     void Shot(const std::wstring& name) const {
@@ -415,6 +409,10 @@ public:
     }
 
 private:
+    static BOOL CALLBACK AddText(HWND child, LPARAM all) {
+        if (IsWindowVisible(child)) *reinterpret_cast<std::wstring*>(all) += WindowText(child) + L"\n";
+        return TRUE;
+    }
     HWND MainWindow() const {
         for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
              w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
