@@ -66,6 +66,12 @@ crlf() { sed 's/\r\?$/\r/' "$@"; }
 crlf LICENSE >"$stage/license.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$stage/readme.txt" "$stage/license.txt"
 
+# The installer's welcome and finish pages show the program's own picture: its largest icon,
+# doubled, on a panel of the pages' size.
+command -v convert >/dev/null || { echo "package: convert not found (scripts/install-deps.sh installs imagemagick)" >&2; exit 1; }
+convert -size 164x314 'xc:#2b5797' \( 'res/icons/sound_on.ico[4]' -filter Lanczos -resize 96x96 \) \
+  -gravity center -geometry +0-40 -composite -type TrueColor "BMP3:$stage/welcome.bmp"
+
 for pair in win32:i686 win64:x86_64; do
   name=${pair%%:*}
   arch=${pair#*:}
@@ -81,7 +87,7 @@ for pair in win32:i686 win64:x86_64; do
 
   echo "== sonaro-$version-$name-setup.exe"
   defines=(-DVERSION="$version" -DARCH="$name" -DEXE="$stage/$name/sonaro.exe"
-           -DLICENSE="$stage/license.txt" -DOUTFILE="$dist/sonaro-$version-$name-setup.exe")
+           -DLICENSE="$stage/license.txt" -DWELCOME_BITMAP="$stage/welcome.bmp" -DICONS="$root/res/icons" -DOUTFILE="$dist/sonaro-$version-$name-setup.exe")
   [[ -n $signing ]] && defines+=(-DSIGN="${sign_command[*]}")
   makensis -V2 -INPUTCHARSET UTF8 "${defines[@]}" packaging/sonaro.nsi >"$stage/makensis-$name.log" 2>&1 || {
     cat "$stage/makensis-$name.log" >&2

@@ -2,6 +2,8 @@
 # Usage: scripts/run.sh         install what is missing, build sonaro.exe (x86_64) and run it
 #                               under Wine in the foreground, until it exits or Ctrl+C
 #        scripts/run.sh stop    from another terminal: close the Sonaro started that way
+#        SONARO_DPI=192 scripts/run.sh   the same at 200 % scaling (96, the default, is 100 %);
+#                               the prefix keeps the scaling of its last run
 #
 # Without DISPLAY, Sonaro gets a virtual display (Xvfb) of its own; when no sound server
 # answers, a private PulseAudio with a null sink, so that Wine has a volume mixer. The Wine
@@ -250,6 +252,16 @@ if wine_env_server_up "$prefix"; then
   timeout 20 "$WINE_ENV_SERVER" -k >>"$WINE_ENV_LOG" 2>&1 </dev/null
 fi
 start_wineserver || setup_failed "the wineserver"
+# The scaling is read when the prefix's server starts: set it, then start the server anew.
+dpi=${SONARO_DPI:-96}
+[[ $dpi =~ ^[0-9]+$ ]] || fail "SONARO_DPI must be a number of dots per inch (96 = 100 %, 192 = 200 %)"
+if ! grep -q "^\"LogPixels\"=dword:$(printf %08x "$dpi")\$" "$prefix/user.reg" 2>/dev/null; then
+  say "setting the prefix's scaling to $dpi dpi..."
+  env -C "$dir" timeout 60 "$WINE_ENV_LOADER" 'C:\windows\system32\reg.exe' add 'HKCU\Control Panel\Desktop' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f >>"$WINE_ENV_LOG" 2>&1 </dev/null || setup_failed "the scaling"
+  timeout 20 "$WINE_ENV_SERVER" -k >>"$WINE_ENV_LOG" 2>&1 </dev/null
+  start_wineserver || setup_failed "the wineserver"
+fi
 
 say "starting $exe under Wine..."
 (wine_env_tied TERM env -C "$build" "$WINE_ENV_LOADER" "$exe") >"$wine_log" 2>&1 </dev/null &

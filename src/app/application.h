@@ -27,6 +27,10 @@ public:
     bool ShowMainForm = true;
     HWND MainForm = nullptr;
 
+    // Sees every key message of the program's windows before their dialog navigation does;
+    // returns true for a message it has used up.
+    bool (*KeyFilter)(const MSG& msg) = nullptr;
+
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }

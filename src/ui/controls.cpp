@@ -215,7 +215,27 @@ void TPageControl::SetActivePageIndex(int index) const {
     SyncSheets();
 }
 
+void TPageControl::AddPage(std::wstring_view text) {
+    NarrowWhileChanging();
+    std::wstring copy(text);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = copy.data();
+    const auto count = SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0);
+    SendMessageW(Handle, TCM_INSERTITEMW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&item));
+    // The first page alone shows the control's own padding.
+    if (ownPadding_ < 0) FitTabsInOneRow();
+}
+
+void TPageControl::NarrowWhileChanging() {
+    // Tabs come and change one at a time: with the others still in the old language the row
+    // could overflow at the present padding, and the control would make scroll arrows that it
+    // keeps. The least padding while they change, then the padding that fits.
+    if (ownPadding_ >= 0 && padding_ > kLeastTabPadding) UsePadding(kLeastTabPadding);
+}
+
 void TPageControl::SetPageCaption(int index, std::wstring_view text) {
+    NarrowWhileChanging();
     std::wstring copy(text);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -249,7 +269,10 @@ void TPageControl::FitTabsInOneRow() {
     const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
     const int padding = TabPaddingToFit(std::span<const int>(contents, static_cast<size_t>(tabs)), rowWidth,
                                         ownPadding_, kLeastTabPadding);
-    if (padding == padding_) return;
+    if (padding != padding_) UsePadding(padding);
+}
+
+void TPageControl::UsePadding(int padding) {
     SendMessageW(Handle, TCM_SETPADDING, 0, MAKELPARAM(padding, kTabVerticalPadding));
     // The row keeps its height whatever the padding.
     SendMessageW(Handle, TCM_SETITEMSIZE, 0, MAKELPARAM(0, rowHeight_));

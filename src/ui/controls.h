@@ -75,6 +75,8 @@ public:
     HWND Sheets[4] = {};
     int ActivePageIndex() const;
     void SetActivePageIndex(int index) const;
+    // A page's tab at the end of the row; FitTabsInOneRow after the last.
+    void AddPage(std::wstring_view text);
     void SetPageCaption(int index, std::wstring_view text);
     std::wstring PageCaption(int index) const;
     // Shows the selected sheet and hides the others.
@@ -85,6 +87,8 @@ public:
     void FitTabsInOneRow();
 
 private:
+    void UsePadding(int padding);
+    void NarrowWhileChanging();
     // Read off the control before its padding is first changed.
     int ownPadding_ = -1;
     int rowHeight_ = 0;

@@ -6,6 +6,7 @@
 
 #include "sound/master_volume.h"
 #include "sound/output_devices.h"
+#include "ui/ui_rules.h"
 
 namespace sonaro {
 
@@ -44,8 +45,16 @@ LRESULT CALLBACK HotKeyFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lPa
         }
         break;
     case WM_NCDESTROY:
+        ForgetHotKeyFieldValue(field);
         RemoveWindowSubclass(field, HotKeyFieldProc, kFieldWatchId);
         break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case HKM_SETHOTKEY: {
+        const LRESULT result = DefSubclassProc(field, msg, wParam, lParam);
+        if (msg == HKM_SETHOTKEY || SettlesHotKeyField(static_cast<uint32_t>(wParam))) NoteHotKeyFieldValue(field);
+        return result;
+    }
     default:
         break;
     }

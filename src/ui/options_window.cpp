@@ -24,6 +24,7 @@ void TForm1::ShowOptionsWindow() {
     ShowWindow(Handle, SW_SHOW);
     SetForegroundWindow(Handle);
     if (Form2) Form2->Hide();
+    FocusTabRow();
 }
 
 void TForm1::HideOptionsWindow() {

@@ -115,13 +115,7 @@ void TForm1::CreateControls() {
                                             {8, 8, 296, 212}, idPageControlOptions, font, WS_EX_CONTROLPARENT);
     const wchar_t* pageTitles[] = {DesignedCaption(CaptionTarget::TabSheet1), DesignedCaption(CaptionTarget::TabSheet2),
                                    DesignedCaption(CaptionTarget::TabSheet3), DesignedCaption(CaptionTarget::TabSheet4)};
-    for (int i = 0; i < 4; ++i) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(pageTitles[i]);
-        SendMessageW(PageControlOptions.Handle, TCM_INSERTITEMW, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&item));
-    }
+    for (const wchar_t* title : pageTitles) PageControlOptions.AddPage(title);
     PageControlOptions.FitTabsInOneRow();
     RECT display;
     GetClientRect(PageControlOptions.Handle, &display);

@@ -189,6 +189,13 @@ public:
     void OptionsButtonOkClick();
     void OptionsButtonCancelClick();
     bool WMSysCommand(WPARAM command);
+    // The window's own keys, before the dialog navigation sees them: pages from the keyboard
+    // and the tab row in the Tab order. True when the key was used.
+    bool OptionsWindowKey(const MSG& msg);
+    // The next showing comes from the keyboard (the tray's Enter or Space): focus cues visible.
+    void NoteKeyboardOpening(bool fromKeyboard);
+    // Gives the tab row the focus after a showing.
+    void FocusTabRow();
     void ComboBox1Change();
     void CheckBox1Click();
 
@@ -289,6 +296,11 @@ private:
 };
 
 extern TForm1* Form1;
+
+// A hot key field's last settled combination (a key with its modifiers, or none), kept while
+// modifiers alone are held (options_keys.cpp).
+void NoteHotKeyFieldValue(HWND field);
+void ForgetHotKeyFieldValue(HWND field);
 
 void SetEnglishInterface();
 void SetRussianInterface();

@@ -29,7 +29,11 @@ void TForm1::TrayCallbackMessage(WPARAM wParam, LPARAM lParam) {
     case kTrayContextMenu:
         if (!callback.version4) break;  // values the first protocol never sends
         switch (trayEcho_.Decide(callback.event, now)) {
-        case TrayClick::RunAction: RunClickAction(); break;
+        case TrayClick::RunAction:
+            NoteKeyboardOpening(callback.event == kTrayKeySelect);
+            RunClickAction();
+            NoteKeyboardOpening(false);
+            break;
         case TrayClick::OpenMenu: PopupTrayMenuAt(LogicalFromPhysical(Handle, {callback.x, callback.y})); break;
         case TrayClick::Nothing: break;
         }

@@ -80,4 +80,18 @@ int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaul
     return room / sides;
 }
 
+int PageStepForKey(uint32_t key, bool ctrl, bool shift, bool alt, bool inHotKeyField) {
+    if (!ctrl || alt) return 0;
+    if (key == kKeyTab) return shift ? -1 : 1;
+    if (shift || inHotKeyField) return 0;
+    if (key == kKeyPageDown) return 1;
+    if (key == kKeyPageUp) return -1;
+    return 0;
+}
+
+int SteppedPage(int page, int step, int pageCount) {
+    if (pageCount <= 0) return 0;
+    return ((page + step) % pageCount + pageCount) % pageCount;
+}
+
 }  // namespace sonaro

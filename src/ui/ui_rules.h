@@ -64,4 +64,19 @@ int CenteredNotNegative(int screenSize, int windowSize);
 // padding with which they fit, never less than minimumPadding (they may then still not fit).
 int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaultPadding, int minimumPadding);
 
+// The options window's pages from the keyboard, as in the system's property sheets: Ctrl+Tab
+// and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the previous
+// one; with Alt nothing. In a hot key field Ctrl+Page Down and Up are combinations the user
+// may choose, so only Ctrl+Tab turns pages there (Tab is never a hot key). +1, -1 or 0.
+inline constexpr uint32_t kKeyTab = 0x09, kKeyPageUp = 0x21, kKeyPageDown = 0x22;
+int PageStepForKey(uint32_t key, bool ctrl, bool shift, bool alt, bool inHotKeyField);
+// The page a step leads to; the ends wrap round.
+int SteppedPage(int page, int step, int pageCount);
+
+// A key pressed in a hot key field settles its combination unless it is Shift, Ctrl or Alt:
+// those alone are a combination still being pressed (the field then shows, and reports, no
+// finished combination).
+inline constexpr uint32_t kKeyShift = 0x10, kKeyControl = 0x11, kKeyMenu = 0x12;
+constexpr bool SettlesHotKeyField(uint32_t key) { return key != kKeyShift && key != kKeyControl && key != kKeyMenu; }
+
 }  // namespace sonaro

@@ -46,5 +46,48 @@ TEST(TabPadding, ShrinksOnlyAsMuchAsTheRowNeeds) {
     EXPECT_EQ(TabPaddingToFit(std::vector<int>{10}, 100, 0, 1), 0);
 }
 
+TEST(PageKeys, CtrlTabTurnsEverywhereCtrlPageKeysOutsideHotKeyFields) {
+    const struct {
+        uint32_t key;
+        bool ctrl, shift, alt, inField;
+        int step;
+        const char* what;
+    } cases[] = {
+        {kKeyTab, true, false, false, false, 1, "Ctrl+Tab"},
+        {kKeyTab, true, true, false, false, -1, "Ctrl+Shift+Tab"},
+        {kKeyTab, true, false, false, true, 1, "Ctrl+Tab in a hot key field"},
+        {kKeyTab, true, true, false, true, -1, "Ctrl+Shift+Tab in a hot key field"},
+        {kKeyPageDown, true, false, false, false, 1, "Ctrl+Page Down"},
+        {kKeyPageUp, true, false, false, false, -1, "Ctrl+Page Up"},
+        {kKeyPageDown, true, false, false, true, 0, "Ctrl+Page Down is a combination in a hot key field"},
+        {kKeyPageUp, true, false, false, true, 0, "Ctrl+Page Up is a combination in a hot key field"},
+        {kKeyPageDown, true, true, false, false, 0, "Ctrl+Shift+Page Down"},
+        {kKeyTab, false, false, false, false, 0, "Tab alone moves the focus"},
+        {kKeyTab, true, false, true, false, 0, "Ctrl+Alt+Tab"},
+        {kKeyPageDown, true, false, true, false, 0, "Ctrl+Alt+Page Down"},
+        {kKeyPageDown, false, false, false, false, 0, "Page Down alone"},
+        {'K', true, false, false, false, 0, "Ctrl+K"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageStepForKey(c.key, c.ctrl, c.shift, c.alt, c.inField), c.step) << c.what;
+}
+
+TEST(PageKeys, StepsWrapRoundTheEnds) {
+    EXPECT_EQ(SteppedPage(0, 1, 4), 1);
+    EXPECT_EQ(SteppedPage(3, 1, 4), 0);
+    EXPECT_EQ(SteppedPage(0, -1, 4), 3);
+    EXPECT_EQ(SteppedPage(2, -1, 4), 1);
+    EXPECT_EQ(SteppedPage(-1, 1, 4), 0) << "no page selected yet";
+    EXPECT_EQ(SteppedPage(0, 1, 0), 0);
+}
+
+TEST(HotKeyFieldValue, ModifiersAloneDoNotSettleIt) {
+    EXPECT_FALSE(SettlesHotKeyField(0x10));  // Shift
+    EXPECT_FALSE(SettlesHotKeyField(0x11));  // Ctrl
+    EXPECT_FALSE(SettlesHotKeyField(0x12));  // Alt
+    EXPECT_TRUE(SettlesHotKeyField('K'));
+    EXPECT_TRUE(SettlesHotKeyField(kKeyPageDown));
+    EXPECT_TRUE(SettlesHotKeyField(0x08));  // Backspace clears the field
+}
+
 }  // namespace
 }  // namespace sonaro

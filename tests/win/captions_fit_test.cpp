@@ -407,5 +407,47 @@ TEST_F(CaptionsFit, ScreenshotsOfTheOptionsWindowInBothLanguages) {
     }
 }
 
+// Captions that change while the window is away (a language switch thrown away by Cancel, the
+// file's language read back) leave the tab row as whole as a fresh one: one row, no scroll
+// arrows (not even hidden ones), every caption whole.
+TEST_F(CaptionsFit, TheTabRowStaysWholeAfterALanguageSwitchIsCancelled) {
+    TForm1& f = form();
+    const HWND tabs = f.PageControlOptions.Handle;
+    const struct {
+        const char* what;
+        const char* file;     // the saved language
+        int switchTo;         // the language chosen, then cancelled
+        const wchar_t* shot;
+    } cases[] = {
+        {"Russian, English, Cancel", "[Options]\r\nLang=0\r\n", 1, L"ru-en-cancel"},
+        {"English, Russian, Cancel", "[Options]\r\nLang=1\r\n", 0, L"en-ru-cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(settingsPath, c.file);
+        f.ReadParams();
+        f.ShowOptionsWindow();
+        f.ComboBox1.SetItemIndex(c.switchTo);
+        f.ComboBox1Change();
+        PumpMessages(100);
+        f.OptionsButtonCancelClick();
+        f.ShowOptionsWindow();
+        RedrawWindow(f.Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(300);
+
+        Misfits misfits(c.what);
+        CheckTabs(tabs, misfits);
+        EXPECT_GE(misfits.Checked(), 4);
+        EXPECT_TRUE(misfits.Lines().empty()) << misfits.Lines();
+        EXPECT_EQ(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr), nullptr) << "the tab control made scroll arrows";
+        RECT first{};
+        SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        EXPECT_GE(first.left, 0) << "the row is scrolled";
+        const std::wstring name = std::wstring(L"options-") + c.shot + L"-" + std::to_wstring(dpi_) + L"dpi.bmp";
+        EXPECT_TRUE(SaveWindowShot(f.Handle, ArtifactPath(name)));
+        f.HideOptionsWindow();
+    }
+}
+
 }  // namespace
 }  // namespace sonaro::testing

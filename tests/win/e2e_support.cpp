@@ -214,6 +214,25 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
 
 bool RunXdotool(const std::wstring& arguments) { return RunUnixProgram(L"/usr/bin/xdotool " + arguments); }
 
+namespace {
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchControlId(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ControlSearch*>(param);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+}  // namespace
+
+HWND ChildControl(HWND top, int id) {
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(top, MatchControlId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 namespace {
 TaskbarObserver* CurrentObserver = nullptr;

@@ -72,6 +72,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 // Runs xdotool on the test display with the given arguments, as a user's mouse and keyboard
 // (Wine starts a Linux program given by its Unix path). Does not wait for it.
 bool RunXdotool(const std::wstring& arguments);
+// A control of another process's window, at any depth, by its identifier; nullptr if none.
+HWND ChildControl(HWND top, int id);
 
 // One notification the shell passed on to the taskbar.
 struct ShellNotification {

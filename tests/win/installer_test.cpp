@@ -1,6 +1,6 @@
 // The 64-bit installer as a user meets it: a silent installation for the current user, the
 // installed program in the notification area, an upgrade over the running copy, and a silent
-// uninstallation. Runs when SONARO_SETUP_EXE names the installer (scripts/test.sh sets it
+// uninstallation; the first settings file it writes; its pages, walked through as a user does. Runs when SONARO_SETUP_EXE names the installer (scripts/test.sh sets it
 // after scripts/package.sh has built it); skipped otherwise.
 #include <windows.h>
 #include <mmsystem.h>
@@ -9,9 +9,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/product.h"
 #include "app/settings_values.h"
+#include "ui/shellUnit.h"
 #include "e2e_support.h"
 #include "test_support.h"
 
@@ -110,6 +112,41 @@ bool ProcessEnds(DWORD pid, DWORD milliseconds) {
     return ended;
 }
 
+// The first settings file of a new installation: the program's own layout and its values for a
+// first start, but for the language, the start-with-Windows choice and the suggested hot keys
+// (Ctrl+Alt+Page Up, Page Down and Insert for the volume; with Shift for the player).
+std::string NewSettingsFile(bool hotKeys, int language, int startup) {
+    const auto key = [&](int code) { return std::to_string(hotKeys ? code : 0); };
+    return "[HotKeys]\r\nHotKeyVolumeUp=" + key(0xC021) + "\r\nHotKeyVolumeDown=" + key(0xC022) +
+           "\r\nHotKeyVolumeMute=" + key(0xC02D) + "\r\nHotKeyReboot=0\r\nHotKeyShutDown=0\r\nHotKeyWinampNext=" +
+           key(0xE022) + "\r\nHotKeyWinampPrev=" + key(0xE021) +
+           "\r\n[Options]\r\nOptions=1\r\nSurMix=0\r\nKXMixer=0\r\nWinVolContr=0\r\nDblClick=0\r\nSinglClick=0\r\n"
+           "Lang=" +
+           std::to_string(language) +
+           "\r\nUpFromMute=0\r\nDownFromMute=0\r\nShowHint=0\r\nFromState=0\r\nStartup=" + std::to_string(startup) +
+           "\r\n[Extras]\r\nWheel=1\r\nStep=1\r\nAnyPlayer=1\r\nHotKeyPlayPause=" + key(0xE02D) +
+           "\r\nHotKeyNextDevice=0\r\nOSD=1\r\nLevelIcon=1\r\n";
+}
+
+// The file system's number of a file (0 when it cannot be opened): a file that took another's
+// place has a new one.
+uint64_t FileIdentity(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return known ? (uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow) : 0;
+}
+
+// Whether another program holds a combination: this process cannot register it then.
+bool HotKeyTaken(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 0x7000, modifiers | MOD_NOREPEAT, key)) return true;
+    UnregisterHotKey(nullptr, 0x7000);
+    return false;
+}
+
 constexpr FILETIME kYear2000{0x256D4000, 0x01BF53EB};  // 2000-01-01
 
 FILETIME WriteTime(const std::wstring& path) {
@@ -190,7 +227,7 @@ TEST_F(Installer, InstallsForTheUserUpgradesTheRunningCopyAndUninstalls) {
         }
         // Start with Windows as the program enters it, and its tick box to match.
         EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), quotedExe);
-        EXPECT_EQ(Narrow(ReadWholeFile(settings)), "[Options]\r\nStartup=1\r\n");
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(true, 1, 1));
     }
 
     TaskbarObserver taskbar;
@@ -259,6 +296,221 @@ TEST_F(Installer, InstallsForTheUserUpgradesTheRunningCopyAndUninstalls) {
         EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), L"<missing>");
         EXPECT_EQ(RegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"Volume"), L"<missing>");
         EXPECT_EQ(ReadWholeFile(settings), settingsBefore) << "a silent uninstallation keeps the settings";
+    }
+}
+
+TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTouchesOne) {
+    {
+        SCOPED_TRACE("a new installation in English, without start with Windows");
+        ASSERT_EQ(RunToEnd(setup, L"/S /AUTOSTART=0 /LANG=en"), 0u);
+        ASSERT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(true, 1, 0));
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), L"<missing>");
+    }
+    {
+        SCOPED_TRACE("the program starts with the suggested hot keys, and its Apply writes the file as it was");
+        ForgetLeftoverHotKeyAtoms();
+        SonaroProcess sonaro(exe);
+        const HWND main = sonaro.WaitMainWindow(kStart);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT, VK_PRIOR));
+        EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT, VK_NEXT));
+        EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT, VK_INSERT));
+        EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_NEXT));
+        EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_INSERT));
+        wchar_t caption[64] = {};
+        GetWindowTextW(ChildControl(main, idOptionsButtonOk), caption, 64);
+        EXPECT_STREQ(caption, L"Apply") << "the interface is in English";
+
+        const std::string before = Narrow(ReadWholeFile(settings));
+        // A save puts a new file in the old one's place.
+        const uint64_t old = FileIdentity(settings);
+        ASSERT_NE(old, 0u);
+        // Apply, as the window hears of a click on it.
+        const HWND apply = ChildControl(main, idOptionsButtonOk);
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
+        ASSERT_TRUE(WaitUntil([&] { return FileIdentity(settings) != old; }, kStart)) << "Apply saved the settings";
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
+    }
+    {
+        SCOPED_TRACE("an upgrade keeps the file byte for byte, whatever its command line says");
+        const std::string before = Narrow(ReadWholeFile(settings));
+        ASSERT_EQ(RunToEnd(setup, L"/S /AUTOSTART=1 /HOTKEYS=0 /LANG=ru"), 0u);
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), L"<missing>")
+            << "start with Windows stays the settings file's choice";
+    }
+    {
+        SCOPED_TRACE("a settings file of the user's own, before the first installation");
+        RunToEnd(uninstaller, L"/S _?=" + folder);
+        ASSERT_FALSE(Exists(exe));
+        const std::string mine = "[HotKeys]\r\nHotKeyVolumeUp=0\r\n";
+        WriteWholeFile(settings, mine);
+        ASSERT_EQ(RunToEnd(setup, L"/S /HOTKEYS=1"), 0u);
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), mine);
+    }
+    {
+        SCOPED_TRACE("declined hot keys, in Russian, starting with Windows");
+        DeleteFileW(settings.c_str());
+        ASSERT_EQ(RunToEnd(setup, L"/S /HOTKEYS=0 /LANG=ru /AUTOSTART=1"), 0u);
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(false, 0, 1));
+        EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), RunEntryValue(exe));
+    }
+}
+
+// The installer's pages as a user walks through them: every text of the window, and a
+// screenshot of each page.
+class InstallerWindow {
+public:
+    explicit InstallerWindow(const std::wstring& setup, const std::wstring& arguments) {
+        std::wstring line = L"\"" + setup + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        ok_ = CreateProcessW(setup.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &info_);
+    }
+    ~InstallerWindow() {
+        if (!ok_) return;
+        if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info_.hProcess, 99);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    InstallerWindow(const InstallerWindow&) = delete;
+    InstallerWindow& operator=(const InstallerWindow&) = delete;
+
+    // Waits for a page (a new inner dialog) that shows the text; false on time-out.
+    bool WaitForPage(const std::wstring& text) {
+        return ok_ && WaitUntil(
+                          [&] {
+                              main_ = MainWindow();
+                              if (!main_) return false;
+                              const HWND page = FindWindowExW(main_, nullptr, L"#32770", nullptr);
+                              if (!page || page == page_) return false;
+                              if (Texts().find(text) == std::wstring::npos) return false;
+                              page_ = page;
+                              return true;
+                          },
+                          60000);
+    }
+    // Every visible text of the window, one a line.
+    std::wstring Texts() const {
+        std::wstring all = WindowText(main_) + L"\n";
+        EnumChildWindows(main_, AddText, reinterpret_cast<LPARAM>(&all));
+        return all;
+    }
+    void Shot(const std::wstring& name) const {
+        PumpMessages(800);  // let the page settle
+        EXPECT_TRUE(SaveWindowShot(main_, ArtifactPath(L"installer-" + name + L".bmp")));
+    }
+    void Next() const { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+    bool Ends() const {
+        return ok_ && WaitUntil([&] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, 60000);
+    }
+
+private:
+    static BOOL CALLBACK AddText(HWND child, LPARAM all) {
+        if (IsWindowVisible(child)) *reinterpret_cast<std::wstring*>(all) += WindowText(child) + L"\n";
+        return TRUE;
+    }
+    HWND MainWindow() const {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == info_.dwProcessId && IsWindowVisible(w)) return w;
+        }
+        return nullptr;
+    }
+    PROCESS_INFORMATION info_{};
+    bool ok_ = false;
+    HWND main_ = nullptr, page_ = nullptr;
+};
+
+struct PageTexts {
+    const wchar_t* language;  // the installer's /LANG
+    const wchar_t* welcome;
+    const wchar_t* folder;
+    const wchar_t* startup;
+    const wchar_t* finish;
+    const wchar_t* updating;
+    const wchar_t* updated;
+    const wchar_t* run;  // the finish page's offer to start the program
+    int lang;            // the settings file's Lang
+};
+
+TEST_F(Installer, PagesOfANewInstallationAndOfAnUpgradeInBothLanguages) {
+    TaskbarObserver taskbar;
+    const std::wstring version = L"" SONARO_FILE_VERSION_TEXT;
+    const PageTexts languages[] = {
+        {L"en", L"Welcome to Sonaro Setup", L"Choose Install Location", L"Choose whether Sonaro starts",
+         L"Completing Sonaro Setup", L"is installed; it will be", L"Sonaro has been updated",
+         L"&Run Sonaro", 1},
+        {L"ru", L"Вас приветствует мастер установки Сонаро", L"Выбор папки установки", L"Выберите, запускать ли Сонаро",
+         L"Завершение работы мастера установки Сонаро", L"установлена; она будет", L"Сонаро обновлена",
+         L"&Запустить Сонаро", 0},
+    };
+    for (const PageTexts& texts : languages) {
+        SCOPED_TRACE(Narrow(texts.language));
+        const std::wstring lang = texts.language;
+        {
+            SCOPED_TRACE("a new installation");
+            InstallerWindow installer(setup, L"/LANG=" + lang);
+            ASSERT_TRUE(installer.WaitForPage(texts.welcome));
+            installer.Shot(lang + L"-1-welcome");
+            installer.Next();
+            ASSERT_TRUE(installer.WaitForPage(texts.folder));
+            installer.Shot(lang + L"-2-folder");
+            installer.Next();
+            ASSERT_TRUE(installer.WaitForPage(texts.startup));
+            installer.Shot(lang + L"-3-startup");
+            installer.Next();
+            ASSERT_TRUE(installer.WaitForPage(L"Ctrl+Alt+Page Up"));
+            EXPECT_NE(installer.Texts().find(L"Ctrl+Shift+Alt+Insert"), std::wstring::npos);
+            installer.Shot(lang + L"-4-hotkeys");
+            installer.Next();
+            ASSERT_TRUE(installer.WaitForPage(texts.finish));
+            EXPECT_NE(installer.Texts().find(texts.run), std::wstring::npos) << "it offers to start Sonaro";
+            installer.Shot(lang + L"-5-finish");
+            installer.Next();  // Finish, with the offer taken
+            ASSERT_TRUE(installer.Ends());
+            EXPECT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(true, texts.lang, 0));
+        }
+        DWORD running = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (running = RunningCopy(exe)) != 0; }, kStart)) << "Sonaro was started";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const ShellNotification& n : taskbar.Notifications) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(n.window, &owner);
+                    if (owner == running && n.operation == NIM_ADD) return true;
+                }
+                return false;
+            },
+            kStart));
+        {
+            SCOPED_TRACE("an upgrade over the running copy");
+            const std::string before = Narrow(ReadWholeFile(settings));
+            InstallerWindow installer(setup, L"/LANG=" + lang);
+            ASSERT_TRUE(installer.WaitForPage(texts.updating));
+            EXPECT_NE(installer.Texts().find(version), std::wstring::npos) << "it names the installed version";
+            installer.Shot(lang + L"-6-upgrade");
+            installer.Next();  // no folder, start-with-Windows or hot key page: straight to the work
+            ASSERT_TRUE(installer.WaitForPage(texts.updated));
+            EXPECT_EQ(installer.Texts().find(texts.run), std::wstring::npos) << "the restarted copy is not offered";
+            installer.Shot(lang + L"-7-updated");
+            installer.Next();
+            ASSERT_TRUE(installer.Ends());
+            EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
+        }
+        EXPECT_TRUE(ProcessEnds(running, kStart)) << "the old copy was closed";
+        ASSERT_TRUE(WaitUntil([&] { return RunningCopy(exe, running) != 0; }, kStart)) << "and the new one started";
+        // The next language starts from nothing.
+        while (const DWORD pid = RunningCopy(exe)) EndProcess(pid);
+        RunToEnd(uninstaller, L"/S _?=" + folder);
+        DeleteFileW(settings.c_str());
+        DeleteFileW(uninstaller.c_str());
+        ForgetLeftoverHotKeyAtoms();
     }
 }
 

@@ -75,24 +75,6 @@ private:
     bool holds_ = false;
 };
 
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchControlId(HWND child, LPARAM param) {
-    auto* search = reinterpret_cast<ControlSearch*>(param);
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
-    search->found = child;
-    return FALSE;
-}
-
-HWND ChildControl(HWND top, int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(top, MatchControlId, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The Apply button pressed as a user would; posted, because a failed save shows a modal box.
 void PressApply(HWND main) { PostMessageW(ChildControl(main, idOptionsButtonOk), BM_CLICK, 0, 0); }
 
