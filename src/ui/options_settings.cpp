@@ -24,6 +24,7 @@ public:
         case Setting::FromStateEnabled: return f_.RadioButton1.Enabled();
         case Setting::FromState: return f_.RadioButton1.Checked() ? 1 : f_.RadioButton2.Checked() ? 2 : 0;
         case Setting::Step: return f_.StepPercent();
+        case Setting::MaxLevel: return f_.MaxLevelPercent();
         case Setting::UpFromMute:
         case Setting::DownFromMute:
         case Setting::ShowHint:
@@ -32,6 +33,7 @@ public:
         case Setting::AnyPlayer:
         case Setting::Osd:
         case Setting::LevelIcon:
+        case Setting::MicIcon:
         case Setting::FirstHotKey: break;
         }
         return Box(setting).Checked();
@@ -60,6 +62,7 @@ public:
             break;
         case Setting::FromState: (value == 1 ? f_.RadioButton1 : f_.RadioButton2).SetChecked(true); break;
         case Setting::Step: f_.SetStepPercent(value); break;
+        case Setting::MaxLevel: f_.SetMaxLevelPercent(value); break;
         case Setting::UpFromMute:
         case Setting::DownFromMute:
         case Setting::ShowHint:
@@ -68,6 +71,7 @@ public:
         case Setting::AnyPlayer:
         case Setting::Osd:
         case Setting::LevelIcon:
+        case Setting::MicIcon:
         case Setting::FirstHotKey: Box(setting).SetChecked(value != 0); break;
         }
     }
@@ -93,6 +97,7 @@ private:
         case Setting::Wheel: return f_.CheckBoxWheel;
         case Setting::AnyPlayer: return f_.CheckBoxAnyPlayer;
         case Setting::Osd: return f_.CheckBoxOsd;
+        case Setting::MicIcon: return f_.CheckBoxMicIcon;
         default: return f_.CheckBoxLevelIcon;  // Get and Set ask only for the ones above
         }
     }

@@ -44,6 +44,7 @@ void TForm1::OptionsButtonOkClick() {
     } else {
         ShowSoundOffIcon();
     }
+    MicrophoneWanted();
     HideOptionsWindow();
 }
 
@@ -52,6 +53,7 @@ void TForm1::OptionsButtonCancelClick() {
     ReadParams();
     // The icon was redrawn when the box was clicked: it goes back with the box.
     if (CheckBoxLevelIcon.Checked() != levelIcon) CheckBoxLevelIconClick();
+    MicrophoneWanted();
     HideOptionsWindow();
 }
 

@@ -97,6 +97,7 @@ void TForm1::TrayScalingChanged() {
     if (size == trayPictureSize_) return;
     LoadTrayPictures(size);
     if (trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, trayIconSoundOnLook_);
+    RefreshMicIcon();
 }
 
 void TForm1::RemoveTrayIcon() {
@@ -113,6 +114,8 @@ void TForm1::TaskbarCreated() {
     // program started): add the icon again in its current look, with the tip it had.
     trayVersion4_ = false;
     if (trayIconWanted_) SendTrayIcon(NIM_ADD);
+    // The microphone's icon stands beside it, as before.
+    if (micIconShown_) SendMicIcon(NIM_ADD);
 }
 
 }  // namespace sonaro
