@@ -56,6 +56,10 @@ public:
     std::vector<BOOL> muteWrites;
     GUID lastMuteContext{};
     int muteReads = 0;
+    // The mute switch as a device keeps it. Wine's endpoint answers no read (E_NOTIMPL); a test
+    // that reads it sets S_OK.
+    BOOL muted = FALSE;
+    HRESULT muteReadAnswer = E_NOTIMPL;
     DWORD readingThread = 0;
     IAudioEndpointVolumeCallback* callback = nullptr;
     int registrations = 0, unregistrations = 0;
@@ -95,11 +99,14 @@ public:
     HRESULT STDMETHODCALLTYPE SetMute(BOOL mute, LPCGUID context) override {
         muteWrites.push_back(mute);
         lastMuteContext = context ? *context : GUID{};
+        if (SUCCEEDED(muteAnswer)) muted = mute;
         return muteAnswer;
     }
-    HRESULT STDMETHODCALLTYPE GetMute(BOOL*) override {
+    HRESULT STDMETHODCALLTYPE GetMute(BOOL* mute) override {
         ++muteReads;
-        return E_NOTIMPL;
+        if (FAILED(muteReadAnswer)) return muteReadAnswer;
+        *mute = muted;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetChannelCount(UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetMasterVolumeLevel(float, LPCGUID) override { return E_NOTIMPL; }
@@ -190,6 +197,9 @@ public:
 class FakeEnumerator final : public FakeComObject<IMMDeviceEnumerator> {
 public:
     FakeDevice* defaultDevice = nullptr;  // null: no output device at all
+    // The default capture devices of the console and the communications roles (null: none).
+    FakeDevice* captureConsole = nullptr;
+    FakeDevice* captureCommunications = nullptr;
     FakeDeviceCollection active;          // what a listing of the active output devices gives
     IMMNotificationClient* client = nullptr;
     int unregistrations = 0;
@@ -203,9 +213,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role, IMMDevice** device) override {
         defaultsAsked.emplace_back(flow, role);
         *device = nullptr;
-        if (flow != eRender || !defaultDevice) return kNotFound;
-        defaultDevice->AddRef();
-        *device = defaultDevice;
+        FakeDevice* found = flow == eRender    ? defaultDevice
+                            : flow != eCapture ? nullptr
+                            : role == eCommunications ? captureCommunications
+                                                      : captureConsole;
+        if (!found) return kNotFound;
+        found->AddRef();
+        *device = found;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient* notify) override {
@@ -246,13 +260,17 @@ struct FakeAudioSystem {
     FakeEnumerator enumerator;
     FakeDevice speakers{L"{0.0.0.00000000}.{speakers}", L"Speakers (Fake Audio)"};
     FakeDevice headphones{L"{0.0.0.00000000}.{headphones}", L"Headphones (Fake Audio)"};
+    // Capture devices, the default of no role until a test makes them one.
+    FakeDevice microphone{L"{0.0.1.00000000}.{microphone}", L"Microphone (Fake Audio)"};
+    FakeDevice headset{L"{0.0.1.00000000}.{headset}", L"Headset Microphone (Fake Audio)"};
     HRESULT createAnswer = S_OK;  // a failure stands for a system without Core Audio
     int enumeratorsCreated = 0;
 
     bool AllReleased() const {
         return enumerator.held == 0 && enumerator.active.held == 0 && speakers.held == 0 &&
                speakers.volume.held == 0 && speakers.properties.held == 0 && headphones.held == 0 &&
-               headphones.volume.held == 0 && headphones.properties.held == 0;
+               headphones.volume.held == 0 && headphones.properties.held == 0 && microphone.held == 0 &&
+               microphone.volume.held == 0 && headset.held == 0 && headset.volume.held == 0;
     }
 };
 
