@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio_fakes.h"
+#include "sound/endpoint_volume.h"
 #include "sound/microphone.h"
 
 namespace sonaro::testing {
