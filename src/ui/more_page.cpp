@@ -52,8 +52,8 @@ void TForm1::CreateMorePage(HFONT font) {
                       kMaxStepPercent, font);
     SetStepPercent(kMinStepPercent);
     LabelMaxLevel.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelMaxLevel),
-                                       WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 74, 13}, 0, font);
-    CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {220, 55, 56, 19}, idEditMaxLevel, idUpDownMaxLevel,
+                                       WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 78, 13}, 0, font);
+    CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 55, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
                       kMinMaxLevelPercent, kMaxMaxLevelPercent, font);
     SetMaxLevelPercent(kMaxMaxLevelPercent);
     // The hot keys beyond the designed seven, two to a row.

@@ -99,6 +99,13 @@ HWND ControlOf(HWND main, int id) {
     return search.found;
 }
 
+// The text an edit control of another process holds (GetWindowText would give its caption).
+std::wstring EditText(HWND edit) {
+    wchar_t text[64] = {};
+    SendMessageW(edit, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitIntoExtrasOnly) {
     const std::string designed =
         "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=0\r\nHotKeyVolumeMute=0\r\nHotKeyReboot=0\r\n"
@@ -137,8 +144,9 @@ TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitInt
     SendMessageW(micIcon, BM_SETCHECK, BST_UNCHECKED, 0);
     const HWND maxLevel = ControlOf(main, idEditMaxLevel);
     ASSERT_NE(maxLevel, nullptr);
-    EXPECT_EQ(WindowText(maxLevel), L"100");
-    SetWindowTextW(maxLevel, L"60");
+    EXPECT_EQ(EditText(maxLevel), L"100");
+    SendMessageW(maxLevel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"60"));
+    EXPECT_EQ(EditText(maxLevel), L"60");
 
     const HWND apply = FindWindowExW(main, nullptr, L"Button", L"Apply");
     ASSERT_NE(apply, nullptr);

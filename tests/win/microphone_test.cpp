@@ -24,16 +24,11 @@ void NotifyMuteChange(FakeEndpointVolume& volume) {
     OnWorkerThread([&] { volume.callback->OnNotify(&data); });
 }
 
-QUERY_USER_NOTIFICATION_STATE UserState = QUNS_ACCEPTS_NOTIFICATIONS;
-HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
-    *state = UserState;
-    return S_OK;
-}
-
 class MicrophoneMute : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        UserState = QUNS_ACCEPTS_NOTIFICATIONS;
         Audio = &audio;
         for (FakeDevice* device : {&audio.microphone, &audio.headset}) device->volume.muteReadAnswer = S_OK;
         audio.enumerator.captureConsole = &audio.microphone;

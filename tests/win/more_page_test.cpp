@@ -57,7 +57,7 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
         {&f.CheckBoxWheel, 146, 19, 132, 16, L"Колесо над иконкой"},
         {&f.CheckBoxAnyPlayer, 8, 35, 268, 16, L"Клавиши треков для любого плеера"},
         {&f.LabelStep, 8, 58, 92, 13, L"Шаг громкости, %"},
-        {&f.LabelMaxLevel, 146, 58, 74, 13, L"Предел, %"},
+        {&f.LabelMaxLevel, 146, 58, 78, 13, L"Предел, %"},
         {&f.LabelPlayPause, 8, 78, 130, 13, L"Пуск/пауза"},
         {&f.HotKeyPlayPause, 8, 92, 130, 19, nullptr},
         {&f.LabelNextDevice, 146, 78, 130, 13, L"След. устройство вывода"},
@@ -96,7 +96,7 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
     const struct {
         const TControl *edit, *arrows;
         int left, right, low, high;
-    } numbers[] = {{&f.EditStep, &f.UpDownStep, 100, 140, 1, 20}, {&f.EditMaxLevel, &f.UpDownMaxLevel, 220, 276, 1, 100}};
+    } numbers[] = {{&f.EditStep, &f.UpDownStep, 100, 140, 1, 20}, {&f.EditMaxLevel, &f.UpDownMaxLevel, 224, 276, 1, 100}};
     for (const auto& n : numbers) {
         const RECT edit = n.edit->PlaceInParent(), arrows = n.arrows->PlaceInParent();
         EXPECT_EQ(edit.left, n.left);
