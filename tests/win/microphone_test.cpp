@@ -201,6 +201,19 @@ TEST_F(MicrophoneMute, AMuteMadeElsewhereIsFollowedWhileWatchedAndNothingIsHeldA
     EXPECT_TRUE(audio.AllReleased());
 }
 
+TEST_F(MicrophoneMute, AMicrophoneAlreadyOffShowsItsIconAtOnceAndAnUntickedBoxTakesItAway) {
+    TForm1& f = form();
+    audio.microphone.volume.muted = TRUE;  // muted before the program started
+    f.MicrophoneWanted();
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_TRUE(audio.microphone.volume.muteWrites.empty()) << "only read";
+    // The box unticked and applied: the icon goes though the microphone stays off.
+    f.CheckBoxMicIcon.SetChecked(false);
+    f.MicrophoneWanted();
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE);
+}
+
 TEST_F(MicrophoneMute, TheAppliedKeyAloneTurnsTheWatchOn) {
     TForm1& f = form();
     f.CheckBoxMicIcon.SetChecked(false);
