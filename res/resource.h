@@ -10,3 +10,6 @@
 #define IDI_LEVEL_ZERO 7
 #define IDI_LEVEL_LOW 8
 #define IDI_LEVEL_MIDDLE 9
+// The microphone: switched off (its tray icon and the display), and live (the display).
+#define IDI_MIC_OFF 10
+#define IDI_MIC_ON 11

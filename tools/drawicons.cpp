@@ -389,6 +389,42 @@ Image soundOff(int n) {
     return c.resolve();
 }
 
+// The microphone: a rounded head in its holder on a stand, centred. Live, its head is blue;
+// switched off, it is grey and a red bar crosses it.
+void drawMicrophone(Canvas& c, bool live) {
+    const int n = c.size();
+    Grid g{n / 16.0};
+    const double line = n < 32 ? 1 : 2;
+    const double headHalf = g.snap(2.6);
+    const double x0 = n / 2.0 - headHalf, x1 = n / 2.0 + headHalf;
+    Sdf head = box(x0, g.snap(1), x1, g.snap(10), headHalf);
+    if (live) {
+        c.outlined(head, line, kWaveEdge, vertical(g(1), kWave, g(10), kWaveSmall));
+    } else {
+        c.outlined(head, line, kOutline, vertical(g(1), kConeTop, g(10), kConeBottom));
+    }
+    // The holder: half a ring under the head, open at the top, in a grey that shows on a light
+    // and on a dark taskbar.
+    const Color stand = rgb(128, 130, 138);
+    const Vec centre{n / 2.0, g(7.2)};
+    const double r = g(4.6), width = std::max(1.2, g(1.3));
+    c.fill(unite(arc(centre, r, width, 0, 90), arc(centre, r, width, 90, 180)), stand);
+    const double stemHalf = std::max(0.5, g.snap(0.6));
+    c.fill(box(n / 2.0 - stemHalf, centre.y + r, n / 2.0 + stemHalf, g.snap(14.4)), stand);
+    c.fill(box(g.snap(4.6), g.snap(14.4) - line, g.snap(11.4), g.snap(14.4) + line, line / 2), stand);
+    if (live) return;
+    // The bar, with a light rim that keeps it apart from the picture and a dark taskbar.
+    const Vec from{g(2.2), g(2.2)}, to{g(13.8), g(13.8)};
+    c.fill(capsule(from, to, std::max(2.6, g(3.0))), withAlpha(kWhite, 0.9));
+    c.fill(capsule(from, to, std::max(1.5, g(1.8))), kRed);
+}
+
+Image microphone(int n, bool live) {
+    Canvas c(n);
+    drawMicrophone(c, live);
+    return c.resolve();
+}
+
 // The About pictures: 24 x 24 art centred in a 32 x 32 image. Coordinates
 // below are on the 24-pixel art grid; P() moves them into the image.
 constexpr double kArtOrigin = 4;
@@ -896,12 +932,15 @@ int main(int argc, char** argv) {
     };
     std::vector<Icon> icons;
     Icon on{"sound_on", {}}, off{"sound_off", {}};
+    Icon micOff{"mic_off", {}}, micOn{"mic_on", {}};
     // The level pictures below sound on's: no waves (0 %), one, one and a faint second.
     Icon levels[] = {{"level_zero", {}}, {"level_low", {}}, {"level_middle", {}}};
     for (int n : traySizes) {
         on.images.push_back(soundOn(n));
         off.images.push_back(soundOff(n));
         for (int level = 0; level < 3; ++level) levels[level].images.push_back(soundOn(n, level));
+        micOff.images.push_back(microphone(n, false));
+        micOn.images.push_back(microphone(n, true));
     }
     icons.push_back(std::move(on));
     icons.push_back(std::move(off));
@@ -910,6 +949,8 @@ int main(int argc, char** argv) {
     icons.push_back({"about_author", {aboutAuthor()}});
     icons.push_back({"about_mail", {aboutMail()}});
     icons.push_back({"about_home", {aboutHome()}});
+    icons.push_back(std::move(micOff));
+    icons.push_back(std::move(micOn));
 
     const std::string outDir = argv[1];
     for (const Icon& icon : icons) {

@@ -31,6 +31,8 @@ enum class Setting : uint8_t {
     AnyPlayer,
     Osd,
     LevelIcon,
+    MicIcon,   // the tray icon of a muted microphone
+    MaxLevel,  // the highest master level in per cent, 1 to 100
     // Then one setting per hot key row, its field's hot key code.
     FirstHotKey,
 };

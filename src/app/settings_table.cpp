@@ -36,6 +36,8 @@ constexpr SettingsKey kExtrasBeforeHotKeys[] = {
 constexpr SettingsKey kExtrasAfterHotKeys[] = {
     {kExtrasSection, L"OSD", Osd, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"LevelIcon", LevelIcon, ReadRule::CheckBox, 0, 1},
+    {kExtrasSection, L"MicIcon", MicIcon, ReadRule::CheckBox, 0, 1},
+    {kExtrasSection, L"MaxLevel", MaxLevel, ReadRule::MaxLevelPercent, 0, kMaxMaxLevelPercent},
 };
 
 constexpr size_t kKeyCount =
@@ -74,7 +76,8 @@ int32_t StoredValue(const SettingsModel& model, const SettingsKey& key) {
     case ReadRule::HotKey:
     case ReadRule::CheckBox:
     case ReadRule::UpFromMute:
-    case ReadRule::StepPercent: break;
+    case ReadRule::StepPercent:
+    case ReadRule::MaxLevelPercent: break;
     }
     return value;
 }
@@ -96,6 +99,7 @@ void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
     // The only key tested against 0: every other value is the second button.
     case ReadRule::FromState: model.Set(key.setting, value == 0 ? 1 : 2); break;
     case ReadRule::StepPercent: model.Set(key.setting, ValidStepPercent(value)); break;
+    case ReadRule::MaxLevelPercent: model.Set(key.setting, ValidMaxLevelPercent(value)); break;
     }
 }
 

@@ -25,6 +25,7 @@ enum class ReadRule : uint8_t {
     UpFromMute,  // as CheckBox, and RadioButton1 and RadioButton2 can be chosen only while ticked
     FromState,   // 0 ticks RadioButton1, anything else RadioButton2; written 1 for RadioButton2
     StepPercent, // a step out of range is the smallest one
+    MaxLevelPercent,  // a limit out of range is no limit (100)
 };
 
 struct SettingsKey {

@@ -19,6 +19,7 @@ void TForm1::FormCreate() {
     SelectMasterVolumeBackend(Sound, Handle);
     Sound.OpenMasterVolume();
     AddTrayIcon();
+    MicrophoneWanted();
     WatchSessionEvents();
     PageControlOptions.SetActivePageIndex(0);
 }
@@ -27,6 +28,7 @@ void TForm1::FileExitItem1Click() {
     ReleaseHotKeys();
     StopWheelListening();
     RemoveTrayIcon();
+    ShowMicrophoneState(std::nullopt);
     Application.Terminate();
 }
 
@@ -40,6 +42,7 @@ void TForm1::FormDestroy() {
     Osd.Destroy();
     Sound.CloseMasterVolume();
     FileExitItem1Click();
+    Mic.Unwatch();
     StopWatchingSessionEvents();
 }
 

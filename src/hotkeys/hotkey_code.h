@@ -46,11 +46,25 @@ enum class HotKeyAction {
     WinampPrev,
     PlayPause,
     NextOutputDevice,
+    MicMute,
+    AppVolumeUp,
+    AppVolumeDown,
+    AppMute,
 };
 
 // Where a row's field and label stand in the options window: the first page holds the designed
 // rows, the page "More" the others. Places are in design pixels within the page's panel.
 enum class HotKeyPage : uint8_t { HotKeys, More };
+
+// The hot key fields' column on the first page: labels end where the fields begin.
+inline constexpr int kHotKeyFieldLeft = 155;
+inline constexpr int kHotKeyFieldWidth = 121;
+inline constexpr int kHotKeyFieldHeight = 19;
+inline constexpr int kHotKeyLabelRight = 149;
+// On the page "More" the rows stand in two columns, each label above its field.
+inline constexpr int kMoreHotKeyColumns[2] = {8, 146};
+inline constexpr int kMoreHotKeyFieldWidth = 130;
+inline constexpr int kMoreHotKeyLabelHeight = 13;
 
 // Everything about one hot key row: the rest of the program (registration, settings file,
 // options window, captions) is derived from this table.
@@ -63,15 +77,26 @@ struct HotKeyRowInfo {
     // The designed rows stand on the first page and keep their keys in the section HotKeys;
     // the others stand on the page "More" and keep their keys in Extras.
     HotKeyPage page;
-    int16_t fieldTop;    // the label stands 3 pixels lower, right-aligned against the field
-    int16_t labelWidth;  // the label's designed width; it ends where the field begins
+    // On the first page the label stands 3 pixels lower than the field, right-aligned against
+    // it, labelWidth wide; on the page "More" it stands above the field, as wide as the field.
+    int16_t fieldTop;
+    int16_t labelWidth;
+    int16_t fieldLeft = kHotKeyFieldLeft;
 };
 
-// The hot key fields' column: labels end where the fields begin.
-inline constexpr int kHotKeyFieldLeft = 155;
-inline constexpr int kHotKeyFieldWidth = 121;
-inline constexpr int kHotKeyFieldHeight = 19;
-inline constexpr int kHotKeyLabelRight = 149;
+struct HotKeyRowPlace {
+    int left, top, width, height;
+};
+
+constexpr HotKeyRowPlace HotKeyFieldPlace(const HotKeyRowInfo& row) {
+    const int width = row.page == HotKeyPage::HotKeys ? kHotKeyFieldWidth : kMoreHotKeyFieldWidth;
+    return {row.fieldLeft, row.fieldTop, width, kHotKeyFieldHeight};
+}
+
+constexpr HotKeyRowPlace HotKeyLabelPlace(const HotKeyRowInfo& row) {
+    if (row.page == HotKeyPage::HotKeys) return {kHotKeyLabelRight - row.labelWidth, row.fieldTop + 3, row.labelWidth, 13};
+    return {row.fieldLeft, row.fieldTop - kMoreHotKeyLabelHeight - 1, kMoreHotKeyFieldWidth, kMoreHotKeyLabelHeight};
+}
 
 // The rows in their fixed order of registration, release and dispatch.
 inline constexpr HotKeyRowInfo kHotKeyRows[] = {
@@ -89,9 +114,18 @@ inline constexpr HotKeyRowInfo kHotKeyRows[] = {
      HotKeyPage::HotKeys, 128, 133},
     {L"HotKeyWinampPrev", HotKeyAction::WinampPrev, L"Winamp/QCD previous track", L"Пред. трек в Winamp/QCD",
      HotKeyPage::HotKeys, 152, 134},
-    {L"HotKeyPlayPause", HotKeyAction::PlayPause, L"Play/pause", L"Пуск/пауза", HotKeyPage::More, 134, 141},
+    {L"HotKeyPlayPause", HotKeyAction::PlayPause, L"Play/pause", L"Пуск/пауза", HotKeyPage::More, 92,
+     kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
     {L"HotKeyNextDevice", HotKeyAction::NextOutputDevice, L"Next output device", L"След. устройство вывода",
-     HotKeyPage::More, 158, 141},
+     HotKeyPage::More, 92, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
+    {L"HotKeyMicMute", HotKeyAction::MicMute, L"Microphone on/off", L"Микрофон вкл./выкл.", HotKeyPage::More, 125,
+     kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
+    {L"HotKeyAppVolumeUp", HotKeyAction::AppVolumeUp, L"Front program louder", L"Активное окно громче",
+     HotKeyPage::More, 125, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
+    {L"HotKeyAppVolumeDown", HotKeyAction::AppVolumeDown, L"Front program quieter", L"Активное окно тише",
+     HotKeyPage::More, 158, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
+    {L"HotKeyAppMute", HotKeyAction::AppMute, L"Front program mute", L"Звук активного окна", HotKeyPage::More, 158,
+     kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
 };
 
 inline constexpr int kHotKeyRowCount = static_cast<int>(std::size(kHotKeyRows));
@@ -105,6 +139,14 @@ constexpr bool DesignedRowsComeFirst() {
     return true;
 }
 static_assert(DesignedRowsComeFirst());
+
+// The row of an action (each action has one row).
+constexpr int HotKeyRowOf(HotKeyAction action) {
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if (kHotKeyRows[row].action == action) return row;
+    }
+    return -1;
+}
 
 // The media keys of multimedia keyboards (next, previous, stop, play/pause). The program sends
 // them for players other than Winamp, so it never takes them as hot keys: it would catch its

@@ -49,14 +49,18 @@ HRESULT ProbeEndpoint(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndpointVolu
 bool SameGuid(const GUID& a, const GUID& b) noexcept { return memcmp(&a, &b, sizeof a) == 0; }
 
 HRESULT QueryCallback(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept {
-    if (!object) return E_POINTER;
-    *object = SameGuid(iid, own) || SameGuid(iid, __uuidof(IUnknown)) ? callback : nullptr;
-    return *object ? S_OK : E_NOINTERFACE;
+    return QueryCallbackInterface(callback, own, iid, object);
 }
 
 void Post(HWND window, UINT message) noexcept { PostMessageW(window, message, 0, 0); }
 
 }  // namespace
+
+HRESULT QueryCallbackInterface(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept {
+    if (!object) return E_POINTER;
+    *object = SameGuid(iid, own) || SameGuid(iid, __uuidof(IUnknown)) ? callback : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+}
 
 HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept {
     return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),

@@ -25,6 +25,10 @@ inline constexpr UINT WM_ENDPOINTDEVICECHANGE = WM_APP + 2;
 // Creates the system's device enumerator (CoCreateInstance in this thread's apartment).
 HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept;
 
+// QueryInterface of a callback object that lives inside its owner: it answers for its own
+// interface and IUnknown, and counts no references.
+HRESULT QueryCallbackInterface(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept;
+
 namespace seams {
 struct EndpointCalls {
     // Wine's own endpoint volume cannot be set, so tests put their own enumerator here.

@@ -22,6 +22,10 @@ int32_t ValidStepPercent(int32_t percent) {
 
 uint32_t StepForPercent(int32_t percent) { return static_cast<uint32_t>(ValidStepPercent(percent)) * VolumeStep; }
 
+int32_t ValidMaxLevelPercent(int32_t percent) {
+    return percent >= kMinMaxLevelPercent && percent <= kMaxMaxLevelPercent ? percent : kMaxMaxLevelPercent;
+}
+
 int64_t RoundHalfEven(long double value) {
     const long double lower = std::floor(value);
     const long double diff = value - lower;

@@ -21,6 +21,12 @@ int32_t ValidStepPercent(int32_t percent);
 // The step on the 0..65535 scale for a chosen number of per cent (taken through ValidStepPercent).
 uint32_t StepForPercent(int32_t percent);
 
+// The highest master level the program's own commands may set, in per cent: 1 to 100, and 100
+// (no limit) for anything outside that range.
+inline constexpr int32_t kMinMaxLevelPercent = 1;
+inline constexpr int32_t kMaxMaxLevelPercent = 100;
+int32_t ValidMaxLevelPercent(int32_t percent);
+
 // The volume in per cent as the tray tip shows it: current * 100 (32-bit) divided by max in
 // floating point, rounded to the nearest integer with halves to the even neighbour.
 uint32_t VolumePercent(uint32_t current, uint32_t maxVolume);

@@ -42,7 +42,14 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
         f.PageControlOptions.SetPageCaption(2, text);
         f.TabSheet3.SetCaption(text);
         break;
-    case CaptionTarget::HotKeyLabel: SetRightAlignedCaption(f.HotKeyLabel(row.hotKeyRow), text); break;
+    case CaptionTarget::HotKeyLabel:
+        // The labels above their fields on the page "More" have the field's width.
+        if (kHotKeyRows[row.hotKeyRow].page == HotKeyPage::HotKeys) {
+            SetRightAlignedCaption(f.HotKeyLabel(row.hotKeyRow), text);
+        } else {
+            f.HotKeyLabel(row.hotKeyRow).SetCaption(text);
+        }
+        break;
     case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
     case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
     case CaptionTarget::RadioButtonWinVolContr: f.RadioButtonWinVolContr.SetCaption(text); break;
@@ -76,6 +83,14 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
     case CaptionTarget::HotKeyTakenHint: f.HotKeyTakenHint = text; break;
     case CaptionTarget::CheckBoxOsd: f.CheckBoxOsd.SetCaption(text); break;
     case CaptionTarget::CheckBoxLevelIcon: f.CheckBoxLevelIcon.SetCaption(text); break;
+    case CaptionTarget::CheckBoxMicIcon: f.CheckBoxMicIcon.SetCaption(text); break;
+    case CaptionTarget::LabelMaxLevel: f.LabelMaxLevel.SetCaption(text); break;
+    case CaptionTarget::MicOffTip:
+        f.MicOffTip = text;
+        f.RefreshMicIcon();
+        break;
+    case CaptionTarget::OsdMicOff: f.OsdMicOffText = text; break;
+    case CaptionTarget::OsdMicOn: f.OsdMicOnText = text; break;
     }
 }
 

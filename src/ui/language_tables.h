@@ -56,6 +56,12 @@ enum class CaptionTarget : uint8_t {
     HotKeyTakenHint,
     CheckBoxOsd,
     CheckBoxLevelIcon,
+    CheckBoxMicIcon,
+    LabelMaxLevel,
+    // The microphone: the tip of its tray icon and what the display says on each mic key.
+    MicOffTip,
+    OsdMicOff,
+    OsdMicOn,
 };
 
 // One text of a window in both languages.
@@ -117,13 +123,17 @@ inline constexpr CaptionRow kDesignedAfterLabels[] = {
 // The texts of the settings beyond the design; the labels of their hot key rows follow them.
 inline constexpr CaptionRow kExtras[] = {
     {TabSheet4, L"More", L"Дополнительно"},
-    {CheckBoxWheel, L"Mouse wheel over the tray icon changes volume", L"Колесо мыши над иконкой меняет громкость"},
+    {CheckBoxWheel, L"Wheel over the icon", L"Колесо над иконкой"},
     {LabelStep, L"Volume step, %", L"Шаг громкости, %"},
-    {CheckBoxAnyPlayer, L"Track and play/pause keys for any player when Winamp/QCD is not running",
-     L"Клавиши треков и паузы для любого плеера, если Winamp/QCD не запущен"},
+    {CheckBoxAnyPlayer, L"Track keys for any player", L"Клавиши треков для любого плеера"},
     {HotKeyTakenHint, L"Used by another program", L"Занято другой программой"},
-    {CheckBoxOsd, L"Show the level on screen", L"Показывать уровень на экране"},
-    {CheckBoxLevelIcon, L"Show the level on the tray icon", L"Уровень громкости на иконке"},
+    {CheckBoxOsd, L"Level on the screen", L"Уровень на экране"},
+    {CheckBoxLevelIcon, L"Level on the tray icon", L"Уровень на иконке"},
+    {CheckBoxMicIcon, L"Microphone indicator", L"Индикатор микрофона"},
+    {LabelMaxLevel, L"Volume limit, %", L"Предел, %"},
+    {MicOffTip, L"Microphone is off", L"Микрофон выключен"},
+    {OsdMicOff, L"Microphone off", L"Микрофон выключен"},
+    {OsdMicOn, L"Microphone on", L"Микрофон включён"},
 };
 
 constexpr CaptionRow LabelRow(int row) { return {HotKeyLabel, kHotKeyRows[row].english, kHotKeyRows[row].russian, row}; }

@@ -118,6 +118,10 @@ void TForm1::WMHotKey(WPARAM id) {
     case HotKeyAction::WinampPrev: PlayerCommand(player, kWinampPrevTrack, kVkMediaPrevTrack); break;
     case HotKeyAction::PlayPause: PlayerCommand(player, kWinampPause, kVkMediaPlayPause); break;
     case HotKeyAction::NextOutputDevice: NextOutputDeviceCommand(); break;
+    case HotKeyAction::MicMute: MicMuteCommand(); break;
+    case HotKeyAction::AppVolumeUp: AppVolumeUpCommand(); break;
+    case HotKeyAction::AppVolumeDown: AppVolumeDownCommand(); break;
+    case HotKeyAction::AppMute: AppMuteCommand(); break;
     }
 }
 
@@ -131,6 +135,12 @@ void TForm1::PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey) {
         SendMediaKey(mediaKey);
     }
 }
+
+// The keys for the program in front: registered, saved and edited like every row; what they
+// do comes with the lookup of the program's audio sessions.
+void TForm1::AppVolumeUpCommand() {}
+void TForm1::AppVolumeDownCommand() {}
+void TForm1::AppMuteCommand() {}
 
 void TForm1::NextOutputDeviceCommand() {
     std::wstring name;

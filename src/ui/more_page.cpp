@@ -10,50 +10,69 @@
 
 namespace sonaro {
 
+namespace {
+
+// A number field with its arrows at its right edge, which keep the number within low..high.
+void CreateNumberField(TControl& edit, TControl& arrows, HWND panel, const ControlPlace& place, int editId, int arrowsId, int low,
+                       int high, HFONT font) {
+    edit.Handle = CreateChild(L"EDIT", L"", WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, panel,
+                              place, editId, font, WS_EX_CLIENTEDGE);
+    arrows.Handle =
+        CreateChild(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                    panel, {place.left + place.width, place.top, 16, place.height}, arrowsId, nullptr);
+    SendMessageW(arrows.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.Handle), 0);
+    SendMessageW(arrows.Handle, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+}
+
+// The number a field shows, or 0 when it is empty (it takes digits only).
+int32_t FieldNumber(const TControl& edit) { return ParseSettingInteger(edit.Caption()).value_or(0); }
+
+}  // namespace
+
 void TForm1::CreateMorePage(HFONT font) {
     const DWORD tab = WS_TABSTOP | WS_GROUP;
-    PanelMore.Handle = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
-    // The display settings at the top of the page, the others below them.
-    CheckBoxOsd.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxOsd), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
-                                     PanelMore.Handle, {8, 12, 265, 17}, idCheckBoxOsd, font);
-    CheckBoxLevelIcon.Handle =
-        CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxLevelIcon), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
-                    PanelMore.Handle, {8, 34, 265, 17}, idCheckBoxLevelIcon, font);
-    CheckBoxWheel.Handle =
-        CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxWheel), WS_VISIBLE | BS_AUTOCHECKBOX | tab,
-                    PanelMore.Handle, {8, 62, 265, 17}, idCheckBoxWheel, font);
+    const HWND panel = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
+    PanelMore.Handle = panel;
+    // Two columns: the tick boxes at the top, then the two numbers, then the hot keys, each
+    // label above its field.
+    const DWORD box = WS_VISIBLE | BS_AUTOCHECKBOX | tab;
+    const auto check = [&](TCheckBox& control, CaptionTarget caption, const ControlPlace& place, int id) {
+        control.Handle = CreateChild(L"BUTTON", DesignedCaption(caption), box, panel, place, id, font);
+        // All on, as for a settings file without their keys.
+        control.SetChecked(true);
+    };
+    check(CheckBoxOsd, CaptionTarget::CheckBoxOsd, {8, 3, 132, 16}, idCheckBoxOsd);
+    check(CheckBoxLevelIcon, CaptionTarget::CheckBoxLevelIcon, {146, 3, 132, 16}, idCheckBoxLevelIcon);
+    check(CheckBoxMicIcon, CaptionTarget::CheckBoxMicIcon, {8, 19, 132, 16}, idCheckBoxMicIcon);
+    check(CheckBoxWheel, CaptionTarget::CheckBoxWheel, {146, 19, 132, 16}, idCheckBoxWheel);
+    check(CheckBoxAnyPlayer, CaptionTarget::CheckBoxAnyPlayer, {8, 35, 268, 16}, idCheckBoxAnyPlayer);
     LabelStep.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
-                                   PanelMore.Handle, {8, 86, 140, 13}, 0, font);
-    EditStep.Handle = CreateChild(L"EDIT", L"1", WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | tab, PanelMore.Handle,
-                                  {155, 83, 48, 19}, idEditStep, font, WS_EX_CLIENTEDGE);
-    // The arrows sit at the field's right edge and keep its number within the step's range.
-    UpDownStep.Handle =
-        CreateChild(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                    PanelMore.Handle, {203, 83, 16, 19}, idUpDownStep, nullptr);
-    SendMessageW(UpDownStep.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(EditStep.Handle), 0);
-    SendMessageW(UpDownStep.Handle, UDM_SETRANGE32, kMinStepPercent, kMaxStepPercent);
+                                   panel, {8, 58, 92, 13}, 0, font);
+    CreateNumberField(EditStep, UpDownStep, panel, {100, 55, 40, 19}, idEditStep, idUpDownStep, kMinStepPercent,
+                      kMaxStepPercent, font);
     SetStepPercent(kMinStepPercent);
-    CheckBoxAnyPlayer.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBoxAnyPlayer),
-                                           WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, PanelMore.Handle,
-                                           {8, 106, 265, 26}, idCheckBoxAnyPlayer, font);
-    // The hot keys beyond the designed seven, laid out like those on the first page.
-    CreateHotKeyRows(HotKeyPage::More, PanelMore.Handle, font);
-    // All on, as for a settings file without these keys.
-    CheckBoxOsd.SetChecked(true);
-    CheckBoxLevelIcon.SetChecked(true);
-    CheckBoxWheel.SetChecked(true);
-    CheckBoxAnyPlayer.SetChecked(true);
+    LabelMaxLevel.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelMaxLevel),
+                                       WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 78, 13}, 0, font);
+    CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 55, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
+                      kMinMaxLevelPercent, kMaxMaxLevelPercent, font);
+    SetMaxLevelPercent(kMaxMaxLevelPercent);
+    // The hot keys beyond the designed seven, two to a row.
+    CreateHotKeyRows(HotKeyPage::More, panel, font);
 }
 
 int32_t TForm1::StepPercent() const {
     // The field takes digits only, but may be left empty or hold more than 20.
-    return ValidStepPercent(ParseSettingInteger(EditStep.Caption()).value_or(0));
+    return ValidStepPercent(FieldNumber(EditStep));
 }
 
 void TForm1::SetStepPercent(int32_t percent) const {
     // The arrows write the number into the field themselves.
     SendMessageW(UpDownStep.Handle, UDM_SETPOS32, 0, percent);
 }
+
+int32_t TForm1::MaxLevelPercent() const { return ValidMaxLevelPercent(FieldNumber(EditMaxLevel)); }
+
+void TForm1::SetMaxLevelPercent(int32_t percent) const { SendMessageW(UpDownMaxLevel.Handle, UDM_SETPOS32, 0, percent); }
 
 uint32_t TForm1::ChosenVolumeStep() { return StepForPercent(StepPercent()); }
 

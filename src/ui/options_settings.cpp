@@ -26,6 +26,7 @@ public:
         case Setting::FromStateEnabled: return f_.RadioButton1.Enabled();
         case Setting::FromState: return f_.RadioButton1.Checked() ? 1 : f_.RadioButton2.Checked() ? 2 : 0;
         case Setting::Step: return f_.StepPercent();
+        case Setting::MaxLevel: return f_.MaxLevelPercent();
         default: return Box(setting)->Checked();
         }
     }
@@ -53,6 +54,7 @@ public:
             break;
         case Setting::FromState: (value == 1 ? f_.RadioButton1 : f_.RadioButton2).SetChecked(true); break;
         case Setting::Step: f_.SetStepPercent(value); break;
+        case Setting::MaxLevel: f_.SetMaxLevelPercent(value); break;
         default: Box(setting)->SetChecked(value != 0); break;
         }
     }
@@ -79,6 +81,7 @@ private:
         case Setting::AnyPlayer: return &f_.CheckBoxAnyPlayer;
         case Setting::Osd: return &f_.CheckBoxOsd;
         case Setting::LevelIcon: return &f_.CheckBoxLevelIcon;
+        case Setting::MicIcon: return &f_.CheckBoxMicIcon;
         default: break;
         }
         // A setting this window does not hold is a slip when a setting is added.

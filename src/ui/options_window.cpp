@@ -45,6 +45,7 @@ void TForm1::OptionsButtonOkClick() {
     } else {
         ShowSoundOffIcon();
     }
+    MicrophoneWanted();
     HideOptionsWindow();
 }
 
@@ -53,6 +54,7 @@ void TForm1::OptionsButtonCancelClick() {
     ReadParams();
     // The icon was redrawn when the box was clicked: it goes back with the box.
     if (CheckBoxLevelIcon.Checked() != levelIcon) CheckBoxLevelIconClick();
+    MicrophoneWanted();
     HideOptionsWindow();
 }
 

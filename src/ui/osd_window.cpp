@@ -135,15 +135,32 @@ void OsdWindow::Show(const OsdContent& content) {
     const bool muted = content.band == LevelBand::Muted;
 
     FillPart(dc, {0, 0, layout.panel.width, layout.panel.height}, layout.panel.width, kPanel);
-    if (const HICON picture = pictures_[static_cast<int>(content.band)].get()) {
+    if (content.pictureId != messagePictureId_ || !messagePicture_) {
+        messagePicture_.reset(content.pictureId ? static_cast<HICON>(LoadImageW(
+                                                      Application.Instance(), MAKEINTRESOURCEW(content.pictureId),
+                                                      IMAGE_ICON, pictureSize_, pictureSize_, 0))
+                                                : nullptr);
+        messagePictureId_ = content.pictureId;
+    }
+    const HICON picture =
+        content.pictureId ? messagePicture_.get() : pictures_[static_cast<int>(content.band)].get();
+    if (picture) {
         DrawIconEx(dc, layout.picture.left, layout.picture.top, picture, layout.picture.width, layout.picture.height, 0,
                    nullptr, DI_NORMAL);
     }
-    FillPart(dc, layout.bar, layout.bar.width, kTrack);
-    FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume), muted ? kFillMuted : kFill);
     SetBkMode(dc, TRANSPARENT);
-    Text(dc, figureFont_.get(), muted ? kTextMuted : kText, layout.figure,
-         DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
+    if (!content.message.empty()) {
+        // The message takes the row beside the picture, where the bar and the figure stand.
+        const PanelRect row{layout.bar.left, layout.picture.top,
+                            layout.figure.left + layout.figure.width - layout.bar.left, layout.picture.height};
+        Text(dc, figureFont_.get(), kText, row, content.message, DT_LEFT | DT_END_ELLIPSIS);
+    } else {
+        FillPart(dc, layout.bar, layout.bar.width, kTrack);
+        FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
+                 muted ? kFillMuted : kFill);
+        Text(dc, figureFont_.get(), muted ? kTextMuted : kText, layout.figure,
+             DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
+    }
     if (!content.deviceName.empty()) {
         Text(dc, nameFont_.get(), kNameText, layout.name, content.deviceName, DT_LEFT | DT_END_ELLIPSIS);
     }
@@ -195,6 +212,7 @@ void OsdWindow::PrepareScaling(int dpi, int pictureSize) {
                            IMAGE_ICON, pictureSize, pictureSize, 0)));
         }
         pictureSize_ = pictureSize;
+        messagePicture_.reset();
     }
 }
 

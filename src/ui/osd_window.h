@@ -22,6 +22,10 @@ struct OsdContent {
     LevelBand band = LevelBand::High;  // Muted: the muted picture, the level dimmed
     uint32_t volume = 0, maxVolume = 0;
     std::wstring deviceName;  // empty: no name line
+    // A message in place of the level's bar and figure, with a picture of its own (a resource
+    // identifier) in place of the level's: the microphone's state.
+    std::wstring message;
+    int pictureId = 0;
 };
 
 class OsdWindow {
@@ -67,6 +71,8 @@ private:
     int pictureSize_ = 0;
     UniqueFont figureFont_, nameFont_;
     UniqueIcon pictures_[kLevelBandCount];
+    UniqueIcon messagePicture_;  // the last message's picture, at pictureSize_
+    int messagePictureId_ = 0;
 };
 
 }  // namespace sonaro

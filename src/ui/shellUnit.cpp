@@ -90,18 +90,20 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
         if (info.page != page) continue;
         THotKey& field = HotKeyField(row);
+        const HotKeyRowPlace place = HotKeyFieldPlace(info);
         field.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, panel,
-                                   {kHotKeyFieldLeft, info.fieldTop, kHotKeyFieldWidth, kHotKeyFieldHeight},
-                                   idHotKeyFirst + row, font, WS_EX_CLIENTEDGE);
+                                   {place.left, place.top, place.width, place.height}, idHotKeyFirst + row, font,
+                                   WS_EX_CLIENTEDGE);
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
     }
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
         if (info.page != page) continue;
-        HotKeyLabel(row).Handle = CreateChild(
-            L"STATIC", info.russian, WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, panel,
-            {kHotKeyLabelRight - info.labelWidth, info.fieldTop + 3, info.labelWidth, 13}, 0, font);
+        const HotKeyRowPlace place = HotKeyLabelPlace(info);
+        const DWORD align = page == HotKeyPage::HotKeys ? SS_RIGHT : SS_LEFT;
+        HotKeyLabel(row).Handle = CreateChild(L"STATIC", info.russian, WS_VISIBLE | align | SS_NOPREFIX, panel,
+                                              {place.left, place.top, place.width, place.height}, 0, font);
     }
 }
 
@@ -252,8 +254,12 @@ void TForm1::ToggleMuteCommand() {
 
 void TForm1::ShowOsd(const std::wstring& deviceName) {
     if (!CheckBoxOsd.Checked()) return;
-    Osd.Show({BandForLevel(Sound.SoundOn, Sound.CurrentVolume, Sound.MaxVolume), Sound.CurrentVolume, Sound.MaxVolume,
-              deviceName});
+    OsdContent content;
+    content.band = BandForLevel(Sound.SoundOn, Sound.CurrentVolume, Sound.MaxVolume);
+    content.volume = Sound.CurrentVolume;
+    content.maxVolume = Sound.MaxVolume;
+    content.deviceName = deviceName;
+    Osd.Show(content);
 }
 
 void TForm1::CheckBoxOsdClick() {
@@ -314,6 +320,10 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         WMHotKey(wParam);
         return 0;
     case WM_TRAYICON:
+        if (IsMicIconCallback(wParam, static_cast<uint64_t>(lParam), kMicIconId)) {
+            MicIconMessage(lParam);
+            return 0;
+        }
         if (LOWORD(lParam) == WM_MOUSEMOVE) TrayMouseMove();
         TrayCallbackMessage(wParam, lParam);
         return 0;
@@ -336,6 +346,9 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ENDPOINTDEVICECHANGE:
         FollowSoundOn(&MasterVolume::MasterVolumeDeviceChanged);
+        return 0;
+    case WM_MICROPHONECHANGE:
+        MicrophoneChange(wParam);
         return 0;
     case WM_SYSCOMMAND:
         if (WMSysCommand(wParam)) return 0;

@@ -9,6 +9,7 @@
 
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
+#include "sound/microphone.h"
 #include "sound/sound_commands.h"
 #include "sys/handles.h"
 #include "ui/controls.h"
@@ -20,8 +21,11 @@ namespace sonaro {
 
 // Tray callback message: the shell sends mouse events on the icon with the mouse message in lParam.
 inline constexpr UINT WM_TRAYICON = WM_USER + 123;  // $047B
-// The identifier of the program's only tray icon.
+// The identifier of the program's tray icon.
 inline constexpr UINT kTrayIconId = 1;
+// The microphone's icon beside it while the microphone is off; its callbacks come with the same
+// message, in the first protocol (wParam the icon's identifier).
+inline constexpr UINT kMicIconId = 2;
 
 // Identifiers of the controls and menu items, as WM_COMMAND delivers them.
 enum ControlId : int {
@@ -48,6 +52,9 @@ enum ControlId : int {
     idCheckBoxAnyPlayer,
     idCheckBoxOsd,
     idCheckBoxLevelIcon,
+    idCheckBoxMicIcon,
+    idEditMaxLevel,
+    idUpDownMaxLevel,
     // the hot key fields, one per hot key row
     idHotKeyFirst = 150,
     // tray menu items
@@ -119,6 +126,18 @@ public:
     TControl &LabelPlayPause = HotKeyLabels[7], &LabelNextDevice = HotKeyLabels[8];
     // The level on the screen when the volume changes, and on the tray icon.
     TCheckBox CheckBoxOsd, CheckBoxLevelIcon;
+    // The microphone's key and its tray icon; the keys for the program in front.
+    THotKey &HotKeyMicMute = HotKeyFields[9], &HotKeyAppVolumeUp = HotKeyFields[10],
+            &HotKeyAppVolumeDown = HotKeyFields[11], &HotKeyAppMute = HotKeyFields[12];
+    TControl &LabelMicMute = HotKeyLabels[9], &LabelAppVolumeUp = HotKeyLabels[10],
+             &LabelAppVolumeDown = HotKeyLabels[11], &LabelAppMute = HotKeyLabels[12];
+    TCheckBox CheckBoxMicIcon;
+    // The highest master level the program's commands set, 1 to 100 per cent.
+    TControl LabelMaxLevel, EditMaxLevel, UpDownMaxLevel;
+    // The microphone's mute, looked up at each use and watched while its key or icon is wanted.
+    Microphone Mic{Handle};
+    // The microphone icon's tip and what the display says on a mic key, in the present language.
+    std::wstring MicOffTip, OsdMicOffText, OsdMicOnText;
     OsdWindow Osd;
     // The tool tip of a hot key label whose combination another program holds.
     std::wstring HotKeyTakenHint;
@@ -144,6 +163,9 @@ public:
     // The volume step chosen on the page "More", 1 to 20 per cent.
     int32_t StepPercent() const;
     void SetStepPercent(int32_t percent) const;
+    // The volume limit chosen on the page "More", 1 to 100 per cent (100: no limit).
+    int32_t MaxLevelPercent() const;
+    void SetMaxLevelPercent(int32_t percent) const;
 
     // Start-up and every way out.
     void FormCreate();
@@ -171,6 +193,26 @@ public:
     // A track or play/pause command: to the Winamp-class player, or as a media key.
     void PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey);
     void NextOutputDeviceCommand();
+    // Mutes or unmutes the microphone and shows it; without a capture device, nothing.
+    void MicMuteCommand();
+    // The program in front: louder, quieter, muted (filled in with the session lookup).
+    void AppVolumeUpCommand();
+    void AppVolumeDownCommand();
+    void AppMuteCommand();
+
+    // The microphone: watched while its key is applied or its icon is wanted (at start-up,
+    // Apply and Cancel); its state shown on its tray icon.
+    void MicrophoneWanted();
+    // A change the microphone's callbacks posted (WM_MICROPHONECHANGE).
+    void MicrophoneChange(WPARAM what);
+    // The icon shows while the microphone is muted and the icon is wanted.
+    void ShowMicrophoneState(std::optional<bool> muted);
+    bool MicIconShown() const { return micIconShown_; }
+    // A mouse message on the microphone's icon: a click unmutes.
+    void MicIconMessage(LPARAM mouseMessage);
+    // The icon, if shown, with the present tip and at the present size (the modify fails when
+    // the shell lost it: it is added again).
+    void RefreshMicIcon();
     void RebootComputer();
     void ShutdownComputer();
 
@@ -293,6 +335,11 @@ private:
     bool TakenTipText(NMHDR* header);
 
     TrayWheelListening trayWheel_;
+
+    bool micIconShown_ = false;  // added to the tray and not removed since
+    UniqueIcon micIcon_;         // at the size of the tray pictures
+    int micIconSize_ = 0;
+    BOOL SendMicIcon(DWORD operation);
 };
 
 extern TForm1* Form1;

@@ -105,6 +105,7 @@ void TForm1::TrayScalingChanged() {
     if (size == trayPictureSize_) return;
     LoadTrayPictures(size);
     if (trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, trayIconSoundOnLook_);
+    RefreshMicIcon();
 }
 
 void TForm1::RemoveTrayIcon() {
@@ -120,12 +121,16 @@ void TForm1::TaskbarCreated() {
     // The taskbar was created anew (Explorer restarted, or it did not exist yet when the
     // program started): add the icon again in its current look, with the tip it had.
     trayVersion4_ = false;
-    if (!trayIconWanted_ || SendTrayIcon(NIM_ADD)) return;
-    // The add fails when the icon is still there: the shell announces a new taskbar also when
-    // the primary display's scaling changes, and a command may have added the icon again
-    // before the announcement came. Bring it to its current look and ask for version 4 again.
-    SendTrayIcon(NIM_MODIFY);
-    SetTrayVersion();
+    if (trayIconWanted_ && !SendTrayIcon(NIM_ADD)) {
+        // The add fails when the icon is still there: the shell announces a new taskbar also
+        // when the primary display's scaling changes, and a command may have added the icon
+        // again before the announcement came. Bring it to its current look and ask for
+        // version 4 again.
+        SendTrayIcon(NIM_MODIFY);
+        SetTrayVersion();
+    }
+    // The microphone's icon stands beside it, as before; still there, it is brought up to date.
+    if (micIconShown_ && !SendMicIcon(NIM_ADD)) SendMicIcon(NIM_MODIFY);
 }
 
 }  // namespace sonaro

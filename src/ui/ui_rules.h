@@ -33,6 +33,14 @@ struct TrayCallback {
 // iconId: the icon's id (not 0), which version 4 puts in lParam's high word.
 TrayCallback DecodeTrayCallback(uint32_t iconId, uint64_t wParam, uint64_t lParam);
 
+// Whether a tray callback comes from the microphone's icon, which speaks the first protocol:
+// wParam is its identifier and lParam the mouse message alone. The main icon's callbacks carry
+// its own identifier in wParam (first protocol) or in lParam's high word (version 4, where
+// wParam is a point and may hold any value).
+constexpr bool IsMicIconCallback(uint64_t wParam, uint64_t lParam, uint32_t micIconId) {
+    return wParam == micIconId && ((lParam >> 16) & 0xFFFF) == 0;
+}
+
 // A select or context menu the shell sends right after the mouse button's release repeats the
 // click the mouse messages already made; within this time of the release it is dropped. Enter
 // gives two key selects, the second dropped the same way.

@@ -84,10 +84,14 @@ TEST(HotKeyRegistration, TheControlIsGivenTheExtendedFlagForKeysSentAsExtended) 
 TEST(HotKeyTable, RowsInTheirFixedOrderWithTheirAtomNames) {
     const wchar_t* names[] = {L"HotKeyVolumeUp",   L"HotKeyVolumeDown", L"HotKeyVolumeMute",
                               L"HotKeyReboot",     L"HotKeyShutDown",   L"HotKeyWinampNext",
-                              L"HotKeyWinampPrev", L"HotKeyPlayPause",  L"HotKeyNextDevice"};
+                              L"HotKeyWinampPrev", L"HotKeyPlayPause",  L"HotKeyNextDevice",
+                              L"HotKeyMicMute",    L"HotKeyAppVolumeUp", L"HotKeyAppVolumeDown",
+                              L"HotKeyAppMute"};
     const HotKeyAction actions[] = {HotKeyAction::VolumeUp,   HotKeyAction::VolumeDown, HotKeyAction::VolumeMute,
                                     HotKeyAction::Reboot,     HotKeyAction::ShutDown,   HotKeyAction::WinampNext,
-                                    HotKeyAction::WinampPrev, HotKeyAction::PlayPause,  HotKeyAction::NextOutputDevice};
+                                    HotKeyAction::WinampPrev, HotKeyAction::PlayPause,  HotKeyAction::NextOutputDevice,
+                                    HotKeyAction::MicMute,    HotKeyAction::AppVolumeUp, HotKeyAction::AppVolumeDown,
+                                    HotKeyAction::AppMute};
     static_assert(std::size(names) == kHotKeyRowCount && std::size(actions) == kHotKeyRowCount);
     // The seven designed rows come first, in their designed order.
     EXPECT_EQ(kDesignedHotKeyRowCount, 7);

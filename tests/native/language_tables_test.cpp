@@ -53,7 +53,7 @@ TEST(LanguageTables, TheDesignedTextsInTheirOrderThenTheOthers) {
             EXPECT_TRUE(seen.insert(r.target).second) << "target " << static_cast<int>(r.target) << " twice";
         }
     }
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::CheckBoxLevelIcon));  // all but HotKeyLabel
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::OsdMicOn));  // all but HotKeyLabel
     EXPECT_EQ(labelRows.size(), static_cast<size_t>(kHotKeyRowCount));
 }
 
@@ -71,10 +71,17 @@ TEST(LanguageTables, ThePageMoreInBothLanguages) {
     EXPECT_STREQ(row(CaptionTarget::TabSheet4).russian, L"Дополнительно");
     EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).english, L"Used by another program");
     EXPECT_STREQ(row(CaptionTarget::HotKeyTakenHint).russian, L"Занято другой программой");
-    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).english, L"Show the level on screen");
-    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).russian, L"Показывать уровень на экране");
-    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).english, L"Show the level on the tray icon");
-    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).russian, L"Уровень громкости на иконке");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).english, L"Level on the screen");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxOsd).russian, L"Уровень на экране");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).english, L"Level on the tray icon");
+    EXPECT_STREQ(row(CaptionTarget::CheckBoxLevelIcon).russian, L"Уровень на иконке");
+    // The microphone's texts, as the tray tip and the display show them.
+    EXPECT_STREQ(row(CaptionTarget::MicOffTip).english, L"Microphone is off");
+    EXPECT_STREQ(row(CaptionTarget::MicOffTip).russian, L"Микрофон выключен");
+    EXPECT_STREQ(row(CaptionTarget::OsdMicOff).english, L"Microphone off");
+    EXPECT_STREQ(row(CaptionTarget::OsdMicOff).russian, L"Микрофон выключен");
+    EXPECT_STREQ(row(CaptionTarget::OsdMicOn).english, L"Microphone on");
+    EXPECT_STREQ(row(CaptionTarget::OsdMicOn).russian, L"Микрофон включён");
     for (size_t i = kDesignedCaptionCount; i < kCaptionTable.size(); ++i) {
         EXPECT_STRNE(kCaptionTable[i].english, kCaptionTable[i].russian) << "row " << i + 1 << " is not translated";
     }

@@ -25,8 +25,9 @@ public:
         values_[Index(ClickAction)] = 0;  // the options window is the click action
         values_[Index(ClickMode)] = -1;
         values_[Index(Language)] = -1;
-        for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon}) values_[Index(s)] = 1;
+        for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon, MicIcon}) values_[Index(s)] = 1;
         values_[Index(Step)] = 1;
+        values_[Index(MaxLevel)] = 100;
     }
 
     int32_t Get(Setting s) const override { return values_[Index(s)]; }
@@ -113,8 +114,14 @@ TEST(SettingsTable, ANewFileHoldsEveryKeyInTheDesignedOrder) {
         L"Extras/AnyPlayer=1",
         L"Extras/HotKeyPlayPause=0",
         L"Extras/HotKeyNextDevice=0",
+        L"Extras/HotKeyMicMute=0",
+        L"Extras/HotKeyAppVolumeUp=0",
+        L"Extras/HotKeyAppVolumeDown=0",
+        L"Extras/HotKeyAppMute=0",
         L"Extras/OSD=1",
         L"Extras/LevelIcon=1",
+        L"Extras/MicIcon=1",
+        L"Extras/MaxLevel=100",
     };
     EXPECT_EQ(sink.lines, expected);
 }
@@ -131,8 +138,9 @@ TEST(SettingsTable, StartUpWithoutAFileGivesTheDesignedState) {
         EXPECT_EQ(settings.Get(s), 0) << static_cast<int>(s);
     }
     EXPECT_EQ(settings.Get(FromState), 1);  // RadioButton1
-    for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon}) EXPECT_EQ(settings.Get(s), 1) << static_cast<int>(s);
+    for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon, MicIcon}) EXPECT_EQ(settings.Get(s), 1) << static_cast<int>(s);
     EXPECT_EQ(settings.Get(Step), 1);
+    EXPECT_EQ(settings.Get(MaxLevel), 100);
 }
 
 // One key read from the file, starting from a window whose settings were changed first.
@@ -188,6 +196,21 @@ TEST(SettingsTable, EachKeyIsReadByItsRule) {
         {"Extras check box 2 unticks", L"Extras", L"Wheel", L"2", Wheel, 1, 0},
         {"Extras check box missing ticks", L"Extras", L"OSD", nullptr, Osd, 0, 1},
         {"Extras check box overflow ticks", L"Extras", L"LevelIcon", L"4294967296", LevelIcon, 0, 1},
+        {"MicIcon 0 unticks", L"Extras", L"MicIcon", L"0", MicIcon, 1, 0},
+        {"MicIcon missing ticks", L"Extras", L"MicIcon", nullptr, MicIcon, 0, 1},
+        {"MicIcon 2 unticks", L"Extras", L"MicIcon", L"2", MicIcon, 1, 0},
+        {"missing mic key is none", L"Extras", L"HotKeyMicMute", nullptr, HotKeySetting(9), 0x2041, 0},
+        {"mic key in hex", L"Extras", L"HotKeyMicMute", L"$C04D", HotKeySetting(9), 0, 0xC04D},
+        {"front program keys are read", L"Extras", L"HotKeyAppMute", L"49229", HotKeySetting(12), 0, 0xC04D},
+        {"MaxLevel 50", L"Extras", L"MaxLevel", L"50", MaxLevel, 100, 50},
+        {"MaxLevel 1, the lowest", L"Extras", L"MaxLevel", L"1", MaxLevel, 100, 1},
+        {"MaxLevel 100", L"Extras", L"MaxLevel", L"100", MaxLevel, 30, 100},
+        {"MaxLevel in hex", L"Extras", L"MaxLevel", L"$32", MaxLevel, 100, 50},
+        {"MaxLevel 0 is no limit", L"Extras", L"MaxLevel", L"0", MaxLevel, 30, 100},
+        {"MaxLevel 101 is no limit", L"Extras", L"MaxLevel", L"101", MaxLevel, 30, 100},
+        {"MaxLevel -5 is no limit", L"Extras", L"MaxLevel", L"-5", MaxLevel, 30, 100},
+        {"MaxLevel not a number is no limit", L"Extras", L"MaxLevel", L"half", MaxLevel, 30, 100},
+        {"MaxLevel missing is no limit", L"Extras", L"MaxLevel", nullptr, MaxLevel, 30, 100},
     };
     for (const ReadCase& c : cases) {
         ArraySettings settings;
@@ -226,7 +249,8 @@ TEST(SettingsTable, WhatIsSavedLoadsBackTheSame) {
         {ClickMode, 1},             {Language, 1},              {UpFromMute, 1},          {FromStateEnabled, 1},
         {DownFromMute, 1},          {ShowHint, 1},              {FromState, 2},           {Startup, 1},
         {Wheel, 0},                 {Step, 7},                  {AnyPlayer, 0},           {Osd, 0},
-        {LevelIcon, 0},
+        {LevelIcon, 0},             {MicIcon, 0},               {MaxLevel, 42},           {HotKeySetting(9), 0xC04D},
+        {HotKeySetting(12), 0x6041},
     };
     for (const auto& [setting, value] : changes) saved.Set(setting, value);
     RecordingSink sink;

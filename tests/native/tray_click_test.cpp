@@ -28,6 +28,23 @@ TEST(TrayClickDispatch, OtherMouseMessagesAreIgnoredInBothModes) {
 namespace sonaro {
 namespace {
 
+TEST(TrayProtocol, TheMicrophoneIconsCallbacksAreToldFromTheMainIcons) {
+    constexpr uint32_t mic = 2;
+    const struct {
+        const char* what;
+        uint64_t wParam, lParam;
+        bool fromMic;
+    } cases[] = {
+        {"the microphone icon's click (first protocol)", 2, 0x0202, true},
+        {"the microphone icon's mouse move", 2, 0x0200, true},
+        {"the main icon's click, first protocol", 1, 0x0202, false},
+        {"the main icon under version 4, at x 2 and y 0", 2, (1u << 16) | 0x0202u, false},
+        {"the main icon under version 4, a key select at x 2", 2, (1u << 16) | kTrayKeySelect, false},
+        {"the main icon under version 4 elsewhere", (300u << 16) | 2u, (1u << 16) | 0x0202u, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsMicIconCallback(c.wParam, c.lParam, mic), c.fromMic) << c.what;
+}
+
 TEST(TrayProtocol, TheCallbackSaysItsOwnVersion) {
     constexpr uint32_t id = 1;
     // Before version 4, lParam is the mouse message itself, whole, and wParam the icon's id.

@@ -71,6 +71,13 @@ TEST(VolumeSteps, OnlyOneToTwentyPerCentIsAStep) {
     }
 }
 
+TEST(VolumeLimit, OnlyOneToHundredPerCentIsALimitAndAnythingElseIsNone) {
+    const struct {
+        int32_t given, taken;
+    } cases[] = {{1, 1}, {2, 2}, {50, 50}, {99, 99}, {100, 100}, {0, 100}, {101, 100}, {-1, 100}, {INT32_MIN, 100}};
+    for (const auto& c : cases) EXPECT_EQ(ValidMaxLevelPercent(c.given), c.taken) << c.given;
+}
+
 TEST(VolumePercent, RoundsToNearestOfTheFullScale) {
     const struct {
         uint32_t volume;

@@ -57,6 +57,7 @@ public:
     GUID lastMuteContext{};
     int muteReads = 0;
     BOOL muted = FALSE;  // the device's own mute, which a keyboard's mute key changes too
+    HRESULT muteReadAnswer = S_OK;  // a test can make only the mute unreadable
     DWORD readingThread = 0;
     IAudioEndpointVolumeCallback* callback = nullptr;
     int registrations = 0, unregistrations = 0;
@@ -102,6 +103,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetMute(BOOL* mute) override {
         ++muteReads;
         if (FAILED(readAnswer)) return readAnswer;
+        if (FAILED(muteReadAnswer)) return muteReadAnswer;
         *mute = muted;
         return S_OK;
     }
@@ -194,6 +196,9 @@ public:
 class FakeEnumerator final : public FakeComObject<IMMDeviceEnumerator> {
 public:
     FakeDevice* defaultDevice = nullptr;  // null: no output device at all
+    // The default capture devices of the console and the communications roles (null: none).
+    FakeDevice* captureConsole = nullptr;
+    FakeDevice* captureCommunications = nullptr;
     FakeDeviceCollection active;          // what a listing of the active output devices gives
     IMMNotificationClient* client = nullptr;
     int unregistrations = 0;
@@ -207,9 +212,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role, IMMDevice** device) override {
         defaultsAsked.emplace_back(flow, role);
         *device = nullptr;
-        if (flow != eRender || !defaultDevice) return kNotFound;
-        defaultDevice->AddRef();
-        *device = defaultDevice;
+        FakeDevice* found = flow == eRender    ? defaultDevice
+                            : flow != eCapture ? nullptr
+                            : role == eCommunications ? captureCommunications
+                                                      : captureConsole;
+        if (!found) return kNotFound;
+        found->AddRef();
+        *device = found;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient* notify) override {
@@ -250,13 +259,17 @@ struct FakeAudioSystem {
     FakeEnumerator enumerator;
     FakeDevice speakers{L"{0.0.0.00000000}.{speakers}", L"Speakers (Fake Audio)"};
     FakeDevice headphones{L"{0.0.0.00000000}.{headphones}", L"Headphones (Fake Audio)"};
+    // Capture devices, the default of no role until a test makes them one.
+    FakeDevice microphone{L"{0.0.1.00000000}.{microphone}", L"Microphone (Fake Audio)"};
+    FakeDevice headset{L"{0.0.1.00000000}.{headset}", L"Headset Microphone (Fake Audio)"};
     HRESULT createAnswer = S_OK;  // a failure stands for a system without Core Audio
     int enumeratorsCreated = 0;
 
     bool AllReleased() const {
         return enumerator.held == 0 && enumerator.active.held == 0 && speakers.held == 0 &&
                speakers.volume.held == 0 && speakers.properties.held == 0 && headphones.held == 0 &&
-               headphones.volume.held == 0 && headphones.properties.held == 0;
+               headphones.volume.held == 0 && headphones.properties.held == 0 && microphone.held == 0 &&
+               microphone.volume.held == 0 && headset.held == 0 && headset.volume.held == 0;
     }
 };
 

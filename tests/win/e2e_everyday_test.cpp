@@ -2,6 +2,7 @@
 // box over the options window, and the return to the session after sleep or a lock. Driven from
 // outside with the mouse (xdotool) and with the messages the system sends.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -78,6 +79,93 @@ TEST_F(SonaroEveryDay, TheErrorBoxOfApplyBlocksTheOptionsWindowUntilItIsClosed) 
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
     RemoveDirectoryW(install.SettingsFile().c_str());
+}
+
+// A control of the program's options window by its identifier, wherever it stands.
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND child, LPARAM data) {
+    auto* search = reinterpret_cast<ControlSearch*>(data);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+HWND ControlOf(HWND main, int id) {
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text an edit control of another process holds (GetWindowText would give its caption).
+std::wstring EditText(HWND edit) {
+    wchar_t text[64] = {};
+    SendMessageW(edit, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitIntoExtrasOnly) {
+    const std::string designed =
+        "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=0\r\nHotKeyVolumeMute=0\r\nHotKeyReboot=0\r\n"
+        "HotKeyShutDown=0\r\nHotKeyWinampNext=0\r\nHotKeyWinampPrev=0\r\n"
+        "[Options]\r\nOptions=1\r\nSurMix=0\r\nKXMixer=0\r\nWinVolContr=0\r\nDblClick=0\r\nSinglClick=0\r\n"
+        "Lang=1\r\nUpFromMute=0\r\nDownFromMute=0\r\nShowHint=0\r\nFromState=0\r\nStartup=0\r\n";
+    install.WriteSettings(designed);
+    SonaroProcess sonaro(install.Exe());
+    const HWND main = sonaro.WaitMainWindow(kStart);
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_COMMAND, idOptionsItem1, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, kStart));
+
+    // The new fields stand on the options window, with their captions.
+    const struct {
+        HotKeyAction action;
+        WORD control;  // as the hot key control takes it: key, then Shift 1, Ctrl 2, Alt 4
+        const wchar_t* label;
+    } keys[] = {{HotKeyAction::MicMute, MAKEWORD('M', 6), L"Microphone on/off"},
+                {HotKeyAction::AppVolumeUp, MAKEWORD(VK_UP, 3), L"Front program louder"},
+                {HotKeyAction::AppVolumeDown, MAKEWORD(VK_DOWN, 3), L"Front program quieter"},
+                {HotKeyAction::AppMute, MAKEWORD('M', 3), L"Front program mute"}};
+    for (const auto& k : keys) {
+        const HWND field = ControlOf(main, idHotKeyFirst + HotKeyRowOf(k.action));
+        ASSERT_NE(field, nullptr) << Narrow(k.label);
+        wchar_t name[32] = {};
+        GetClassNameW(field, name, 32);
+        EXPECT_EQ(std::wstring(name), L"msctls_hotkey32");
+        EXPECT_NE(FindWindowExW(GetParent(field), nullptr, L"Static", k.label), nullptr) << Narrow(k.label);
+        SendMessageW(field, HKM_SETHOTKEY, k.control, 0);
+    }
+    const HWND micIcon = ControlOf(main, idCheckBoxMicIcon);
+    ASSERT_NE(micIcon, nullptr);
+    EXPECT_EQ(WindowText(micIcon), L"Microphone indicator");
+    EXPECT_EQ(SendMessageW(micIcon, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(micIcon, BM_SETCHECK, BST_UNCHECKED, 0);
+    const HWND maxLevel = ControlOf(main, idEditMaxLevel);
+    ASSERT_NE(maxLevel, nullptr);
+    EXPECT_EQ(EditText(maxLevel), L"100");
+    SendMessageW(maxLevel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"60"));
+    EXPECT_EQ(EditText(maxLevel), L"60");
+
+    const HWND apply = FindWindowExW(main, nullptr, L"Button", L"Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(ClickOn(apply));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) == FALSE; }, kStart));
+    const std::string written = Narrow(ReadWholeFile(install.SettingsFile()));
+    EXPECT_EQ(written.substr(0, designed.size()), designed) << "the designed sections, byte for byte";
+    EXPECT_EQ(written.substr(designed.size()),
+              "[Extras]\r\nWheel=1\r\nStep=1\r\nAnyPlayer=1\r\nHotKeyPlayPause=0\r\nHotKeyNextDevice=0\r\n"
+              "HotKeyMicMute=49229\r\nHotKeyAppVolumeUp=24614\r\nHotKeyAppVolumeDown=24616\r\n"
+              "HotKeyAppMute=24653\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=0\r\nMaxLevel=60\r\n");
+    // The new keys are the program's now, like every applied row.
+    for (const auto& k : keys) {
+        EXPECT_NE(GlobalFindAtomW(kHotKeyRows[HotKeyRowOf(k.action)].atomName), 0) << Narrow(k.label);
+    }
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
 }
 
 TEST_F(SonaroEveryDay, BackFromSleepOrAtUnlockTheLostIconAndTheHotKeysReturn) {

@@ -275,6 +275,10 @@ constexpr std::array<Combination, kHotKeyRowCount> kStandard{{
     {0x207A, L"shift+F11"},
     {0xC050, L"ctrl+alt+p"},
     {0xC04E, L"ctrl+alt+n"},
+    {0xC04D, L"ctrl+alt+m"},
+    {0x6026, L"ctrl+shift+Up"},
+    {0x6028, L"ctrl+shift+Down"},
+    {0x604D, L"ctrl+shift+m"},
 }};
 
 std::array<uint16_t, kHotKeyRowCount> StandardCodes() {
@@ -508,7 +512,8 @@ TEST_F(HotKeys, ARowWithoutAKeyRegistersNothing) {
     Start(codes);
 
     EXPECT_EQ(registeredIds, (std::vector<UINT>{HotKeyIds()[0], HotKeyIds()[1], HotKeyIds()[3], HotKeyIds()[5],
-                                                HotKeyIds()[6], HotKeyIds()[7], HotKeyIds()[8]}));
+                                                HotKeyIds()[6], HotKeyIds()[7], HotKeyIds()[8], HotKeyIds()[9],
+                                                HotKeyIds()[10], HotKeyIds()[11], HotKeyIds()[12]}));
     EXPECT_NE(HotKeyIds()[2], 0u);  // the row keeps its identifier for a later combination
     EXPECT_FALSE(form().RegisterHotKeyRow(2, 0));
     EXPECT_TRUE(boxes.Boxes.empty());

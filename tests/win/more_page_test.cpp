@@ -1,5 +1,6 @@
-// The options window's page "More" and the section Extras of the settings file: the wheel, the
-// volume step, the track keys for any player and the two hot keys beyond the designed seven.
+// The options window's page "More" and the section Extras of the settings file: the display,
+// the level and microphone icons, the wheel, the volume step and limit, the track keys for any
+// player and the six hot keys beyond the designed seven.
 #include "test_support.h"  // windows.h first
 
 #include <commctrl.h>
@@ -29,28 +30,49 @@ protected:
         form().HotKeyNextDevice.SetHotKey(0xA04E);
         form().CheckBoxOsd.SetChecked(false);
         form().CheckBoxLevelIcon.SetChecked(false);
+        form().CheckBoxMicIcon.SetChecked(false);
+        form().SetMaxLevelPercent(42);
+        form().HotKeyMicMute.SetHotKey(0xC04D);
+        form().HotKeyAppVolumeUp.SetHotKey(0xA026);
+        form().HotKeyAppVolumeDown.SetHotKey(0xA028);
+        form().HotKeyAppMute.SetHotKey(0xA04D);
     }
 };
 
-TEST_F(MorePage, TheFourthPageHoldsItsControlsBelowTheDisplaySettings) {
+TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
     TForm1& f = form();
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
     EXPECT_EQ(GetParent(f.TabSheet4.Handle), f.PageControlOptions.Handle);
     EXPECT_EQ(GetParent(f.PanelMore.Handle), f.TabSheet4.Handle);
+    // The tick boxes at the top, the two numbers below them, then the hot keys two to a row,
+    // each label above its field.
     const struct {
         const TControl* control;
         int left, top, width, height;
         const wchar_t* caption;
     } rows[] = {
-        {&f.CheckBoxWheel, 8, 62, 265, 17, L"Колесо мыши над иконкой меняет громкость"},
-        {&f.LabelStep, 8, 86, 140, 13, L"Шаг громкости, %"},
-        {&f.CheckBoxAnyPlayer, 8, 106, 265, 26, L"Клавиши треков и паузы для любого плеера, если Winamp/QCD не запущен"},
-        {&f.LabelPlayPause, 8, 137, 141, 13, L"Пуск/пауза"},
-        {&f.HotKeyPlayPause, 155, 134, 121, 19, nullptr},
-        {&f.LabelNextDevice, 8, 161, 141, 13, L"След. устройство вывода"},
-        {&f.HotKeyNextDevice, 155, 158, 121, 19, nullptr},
+        {&f.CheckBoxOsd, 8, 3, 132, 16, L"Уровень на экране"},
+        {&f.CheckBoxLevelIcon, 146, 3, 132, 16, L"Уровень на иконке"},
+        {&f.CheckBoxMicIcon, 8, 19, 132, 16, L"Индикатор микрофона"},
+        {&f.CheckBoxWheel, 146, 19, 132, 16, L"Колесо над иконкой"},
+        {&f.CheckBoxAnyPlayer, 8, 35, 268, 16, L"Клавиши треков для любого плеера"},
+        {&f.LabelStep, 8, 58, 92, 13, L"Шаг громкости, %"},
+        {&f.LabelMaxLevel, 146, 58, 78, 13, L"Предел, %"},
+        {&f.LabelPlayPause, 8, 78, 130, 13, L"Пуск/пауза"},
+        {&f.HotKeyPlayPause, 8, 92, 130, 19, nullptr},
+        {&f.LabelNextDevice, 146, 78, 130, 13, L"След. устройство вывода"},
+        {&f.HotKeyNextDevice, 146, 92, 130, 19, nullptr},
+        {&f.LabelMicMute, 8, 111, 130, 13, L"Микрофон вкл./выкл."},
+        {&f.HotKeyMicMute, 8, 125, 130, 19, nullptr},
+        {&f.LabelAppVolumeUp, 146, 111, 130, 13, L"Активное окно громче"},
+        {&f.HotKeyAppVolumeUp, 146, 125, 130, 19, nullptr},
+        {&f.LabelAppVolumeDown, 8, 144, 130, 13, L"Активное окно тише"},
+        {&f.HotKeyAppVolumeDown, 8, 158, 130, 19, nullptr},
+        {&f.LabelAppMute, 146, 144, 130, 13, L"Звук активного окна"},
+        {&f.HotKeyAppMute, 146, 158, 130, 19, nullptr},
     };
     const RECT panel = f.PanelMore.PlaceInParent();
+    std::vector<RECT> places;
     for (const auto& r : rows) {
         const std::string name = Narrow(r.control->Caption());
         EXPECT_EQ(GetParent(r.control->Handle), f.PanelMore.Handle) << name;
@@ -59,30 +81,41 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsBelowTheDisplaySettings) {
         EXPECT_EQ(place.top, r.top) << name;
         EXPECT_EQ(place.right - place.left, r.width) << name;
         EXPECT_EQ(place.bottom - place.top, r.height) << name;
-        // The top of the page is left to the display settings.
-        EXPECT_GE(panel.top + place.top, 64) << name;
+        EXPECT_LE(place.right, panel.right - panel.left) << name;
         EXPECT_LE(place.bottom, panel.bottom - panel.top) << name;
+        for (const RECT& other : places) {
+            RECT overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &place, &other)) << name << " overlaps another control";
+        }
+        places.push_back(place);
         if (r.caption) {
             EXPECT_EQ(r.control->Caption(), r.caption);
         }
     }
-    // The step field and its arrows share the place beside the label; the arrows keep 1..20.
-    const RECT edit = f.EditStep.PlaceInParent(), arrows = f.UpDownStep.PlaceInParent();
-    EXPECT_EQ(edit.left, 155);
-    EXPECT_LE(arrows.right, 203);  // both within the place given to the field
-    EXPECT_GT(arrows.left, edit.left + 20);
-    EXPECT_LE(arrows.left, edit.right);  // on the field's right edge, as the system places them
-    EXPECT_GE(arrows.left, edit.right - 2);
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(f.UpDownStep.Handle, UDM_GETBUDDY, 0, 0)), f.EditStep.Handle);
-    int low = 0, high = 0;
-    SendMessageW(f.UpDownStep.Handle, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
-    EXPECT_EQ(low, 1);
-    EXPECT_EQ(high, 20);
-    EXPECT_EQ(std::wstring(L"msctls_hotkey32"), [&] {
+    // Each number field and its arrows share the place beside its label.
+    const struct {
+        const TControl *edit, *arrows;
+        int left, right, low, high;
+    } numbers[] = {{&f.EditStep, &f.UpDownStep, 100, 140, 1, 20}, {&f.EditMaxLevel, &f.UpDownMaxLevel, 224, 276, 1, 100}};
+    for (const auto& n : numbers) {
+        const RECT edit = n.edit->PlaceInParent(), arrows = n.arrows->PlaceInParent();
+        EXPECT_EQ(edit.left, n.left);
+        EXPECT_EQ(edit.top, 55);
+        EXPECT_LE(arrows.right, n.right);  // both within the place given to the field
+        EXPECT_GT(arrows.left, edit.left + 20);
+        EXPECT_LE(arrows.left, edit.right);  // on the field's right edge, as the system places them
+        EXPECT_GE(arrows.left, edit.right - 2);
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(n.arrows->Handle, UDM_GETBUDDY, 0, 0)), n.edit->Handle);
+        int low = 0, high = 0;
+        SendMessageW(n.arrows->Handle, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+        EXPECT_EQ(low, n.low);
+        EXPECT_EQ(high, n.high);
+    }
+    for (const THotKey* field : {&f.HotKeyPlayPause, &f.HotKeyMicMute, &f.HotKeyAppMute}) {
         wchar_t name[32] = {};
-        GetClassNameW(f.HotKeyPlayPause.Handle, name, 32);
-        return std::wstring(name);
-    }());
+        GetClassNameW(field->Handle, name, 32);
+        EXPECT_EQ(std::wstring(name), L"msctls_hotkey32");
+    }
 }
 
 TEST_F(MorePage, TabOrderRunsDownThePage) {
@@ -91,9 +124,12 @@ TEST_F(MorePage, TabOrderRunsDownThePage) {
     for (HWND child = GetWindow(f.PanelMore.Handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) order.push_back(child);
     }
-    EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxOsd.Handle, f.CheckBoxLevelIcon.Handle, f.CheckBoxWheel.Handle,
-                                        f.EditStep.Handle, f.CheckBoxAnyPlayer.Handle, f.HotKeyPlayPause.Handle,
-                                        f.HotKeyNextDevice.Handle}));
+    // Row by row, left to right.
+    EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxOsd.Handle, f.CheckBoxLevelIcon.Handle, f.CheckBoxMicIcon.Handle,
+                                        f.CheckBoxWheel.Handle, f.CheckBoxAnyPlayer.Handle, f.EditStep.Handle,
+                                        f.EditMaxLevel.Handle, f.HotKeyPlayPause.Handle, f.HotKeyNextDevice.Handle,
+                                        f.HotKeyMicMute.Handle, f.HotKeyAppVolumeUp.Handle,
+                                        f.HotKeyAppVolumeDown.Handle, f.HotKeyAppMute.Handle}));
 }
 
 TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
@@ -101,17 +137,35 @@ TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
     f.ComboBox1.SetItemIndex(1);
     f.ComboBox1Change();
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"More");
-    EXPECT_EQ(f.CheckBoxWheel.Caption(), L"Mouse wheel over the tray icon changes volume");
+    EXPECT_EQ(f.CheckBoxWheel.Caption(), L"Wheel over the icon");
     EXPECT_EQ(f.LabelStep.Caption(), L"Volume step, %");
-    EXPECT_EQ(f.CheckBoxAnyPlayer.Caption(), L"Track and play/pause keys for any player when Winamp/QCD is not running");
+    EXPECT_EQ(f.CheckBoxAnyPlayer.Caption(), L"Track keys for any player");
+    EXPECT_EQ(f.CheckBoxOsd.Caption(), L"Level on the screen");
+    EXPECT_EQ(f.CheckBoxLevelIcon.Caption(), L"Level on the tray icon");
+    EXPECT_EQ(f.CheckBoxMicIcon.Caption(), L"Microphone indicator");
+    EXPECT_EQ(f.LabelMaxLevel.Caption(), L"Volume limit, %");
     EXPECT_EQ(f.LabelPlayPause.Caption(), L"Play/pause");
     EXPECT_EQ(f.LabelNextDevice.Caption(), L"Next output device");
+    EXPECT_EQ(f.LabelMicMute.Caption(), L"Microphone on/off");
+    EXPECT_EQ(f.LabelAppVolumeUp.Caption(), L"Front program louder");
+    EXPECT_EQ(f.LabelAppVolumeDown.Caption(), L"Front program quieter");
+    EXPECT_EQ(f.LabelAppMute.Caption(), L"Front program mute");
     EXPECT_EQ(f.HotKeyTakenHint, L"Used by another program");
+    EXPECT_EQ(f.MicOffTip, L"Microphone is off");
+    EXPECT_EQ(f.OsdMicOffText, L"Microphone off");
+    EXPECT_EQ(f.OsdMicOnText, L"Microphone on");
+    // The labels above their fields keep their place in either language.
+    EXPECT_EQ(f.LabelAppVolumeUp.PlaceInParent().left, 146);
+    EXPECT_EQ(f.LabelAppVolumeUp.PlaceInParent().right, 276);
     f.ComboBox1.SetItemIndex(0);
     f.ComboBox1Change();
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
     EXPECT_EQ(f.LabelNextDevice.Caption(), L"След. устройство вывода");
+    EXPECT_EQ(f.LabelMicMute.Caption(), L"Микрофон вкл./выкл.");
     EXPECT_EQ(f.HotKeyTakenHint, L"Занято другой программой");
+    EXPECT_EQ(f.MicOffTip, L"Микрофон выключен");
+    EXPECT_EQ(f.OsdMicOffText, L"Микрофон выключен");
+    EXPECT_EQ(f.OsdMicOnText, L"Микрофон включён");
 }
 
 TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
@@ -125,6 +179,10 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
     EXPECT_EQ(form().HotKeyNextDevice.HotKey(), 0);
     EXPECT_TRUE(form().CheckBoxOsd.Checked());
     EXPECT_TRUE(form().CheckBoxLevelIcon.Checked());
+    EXPECT_TRUE(form().CheckBoxMicIcon.Checked());
+    EXPECT_EQ(form().MaxLevelPercent(), 100);
+    EXPECT_EQ(form().EditMaxLevel.Caption(), L"100");
+    for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) EXPECT_EQ(form().HotKeyField(row).HotKey(), 0) << row;
     // No file at all: the same, and none is made.
     ChangeEverything();
     DeleteFileW(settingsPath.c_str());
@@ -141,7 +199,9 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
         int step;
         bool anyPlayer;
         uint16_t playPause;
-        bool osd = true, levelIcon = true;
+        bool osd = true, levelIcon = true, micIcon = true;
+        int maxLevel = 100;
+        uint16_t micMute = 0;
     } cases[] = {
         {"Wheel=0\r\nStep=5\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nOSD=0\r\nLevelIcon=0\r\n", false, 5, false,
          0xC050, false, false},
@@ -153,6 +213,11 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
         {"Step=0\r\nHotKeyPlayPause=abc\r\nLevelIcon=\r\n", true, 1, true, 0},
         {"Step=-3\r\nOSD=0\r\n", true, 1, true, 0, false, true},
         {"Step=abc\r\nLevelIcon=0\r\n", true, 1, true, 0, true, false},
+        {"MicIcon=0\r\nMaxLevel=50\r\nHotKeyMicMute=49229\r\n", true, 1, true, 0, true, true, false, 50, 0xC04D},
+        {"MicIcon=2\r\nMaxLevel=$1\r\nHotKeyMicMute=$C04D\r\n", true, 1, true, 0, true, true, false, 1, 0xC04D},
+        {"MaxLevel=101\r\nHotKeyMicMute=x\r\n", true, 1, true, 0, true, true, true, 100, 0},
+        {"MaxLevel=0\r\n", true, 1, true, 0, true, true, true, 100, 0},
+        {"MaxLevel=\r\nMicIcon=1\r\n", true, 1, true, 0, true, true, true, 100, 0},
     };
     for (const auto& c : cases) {
         ChangeEverything();
@@ -165,6 +230,10 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
         EXPECT_EQ(form().HotKeyPlayPause.HotKey(), c.playPause) << c.extras;
         EXPECT_EQ(form().CheckBoxOsd.Checked(), c.osd) << c.extras;
         EXPECT_EQ(form().CheckBoxLevelIcon.Checked(), c.levelIcon) << c.extras;
+        EXPECT_EQ(form().CheckBoxMicIcon.Checked(), c.micIcon) << c.extras;
+        EXPECT_EQ(form().MaxLevelPercent(), c.maxLevel) << c.extras;
+        EXPECT_EQ(form().EditMaxLevel.Caption(), std::to_wstring(c.maxLevel)) << c.extras;
+        EXPECT_EQ(form().HotKeyMicMute.HotKey(), c.micMute) << c.extras;
     }
 }
 
@@ -181,7 +250,8 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
     EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)),
               designed +
                   "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n"
-                  "OSD=0\r\nLevelIcon=0\r\n");
+                  "HotKeyMicMute=49229\r\nHotKeyAppVolumeUp=40998\r\nHotKeyAppVolumeDown=41000\r\n"
+                  "HotKeyAppMute=41037\r\nOSD=0\r\nLevelIcon=0\r\nMicIcon=0\r\nMaxLevel=42\r\n");
 
     form().CheckBoxWheel.SetChecked(true);
     form().SetStepPercent(1);
@@ -190,7 +260,16 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
     form().HotKeyNextDevice.SetHotKey(0);
     form().CheckBoxOsd.SetChecked(true);
     form().CheckBoxLevelIcon.SetChecked(true);
+    form().CheckBoxMicIcon.SetChecked(true);
+    form().SetMaxLevelPercent(100);
+    for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) form().HotKeyField(row).SetHotKey(0);
     form().ReadParams();
+    EXPECT_FALSE(form().CheckBoxMicIcon.Checked());
+    EXPECT_EQ(form().MaxLevelPercent(), 42);
+    EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC04D);
+    EXPECT_EQ(form().HotKeyAppVolumeUp.HotKey(), 0xA026);
+    EXPECT_EQ(form().HotKeyAppVolumeDown.HotKey(), 0xA028);
+    EXPECT_EQ(form().HotKeyAppMute.HotKey(), 0xA04D);
     EXPECT_FALSE(form().CheckBoxOsd.Checked());
     EXPECT_FALSE(form().CheckBoxLevelIcon.Checked());
     EXPECT_FALSE(form().CheckBoxWheel.Checked());
@@ -230,6 +309,30 @@ TEST_F(MorePage, TheStepFieldIsALiveSettingOfTheVolumeCommands) {
     SendMessageW(form().EditStep.Handle, WM_KEYDOWN, VK_UP, 0);
     SendMessageW(form().EditStep.Handle, WM_KEYUP, VK_UP, 0);
     EXPECT_EQ(form().StepPercent(), 20);
+}
+
+TEST_F(MorePage, TheLimitFieldTakesOneToAHundredAndAnythingElseIsNoLimit) {
+    const struct {
+        const wchar_t* typed;
+        int percent;
+    } cases[] = {{L"50", 50}, {L"1", 1}, {L"100", 100}, {L"", 100}, {L"0", 100}, {L"101", 100}, {L"7", 7}};
+    for (const auto& c : cases) {
+        form().EditMaxLevel.SetCaption(c.typed);
+        EXPECT_EQ(form().MaxLevelPercent(), c.percent) << Narrow(c.typed);
+    }
+    // The arrows move the number within 1..100.
+    form().SetMaxLevelPercent(99);
+    for (int i = 0; i < 3; ++i) {
+        SendMessageW(form().EditMaxLevel.Handle, WM_KEYDOWN, VK_UP, 0);
+        SendMessageW(form().EditMaxLevel.Handle, WM_KEYUP, VK_UP, 0);
+    }
+    EXPECT_EQ(form().MaxLevelPercent(), 100);
+    form().SetMaxLevelPercent(2);
+    for (int i = 0; i < 3; ++i) {
+        SendMessageW(form().EditMaxLevel.Handle, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageW(form().EditMaxLevel.Handle, WM_KEYUP, VK_DOWN, 0);
+    }
+    EXPECT_EQ(form().MaxLevelPercent(), 1);
 }
 
 // (The page's screenshots in both languages come from the options window's screenshot test.)

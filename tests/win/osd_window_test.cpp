@@ -12,12 +12,6 @@
 namespace sonaro::testing {
 namespace {
 
-QUERY_USER_NOTIFICATION_STATE UserState = QUNS_ACCEPTS_NOTIFICATIONS;
-HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
-    *state = UserState;
-    return S_OK;
-}
-
 class Osd : public MainWindowTest {
 protected:
     void SetUp() override {

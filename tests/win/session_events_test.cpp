@@ -81,7 +81,8 @@ const SystemNotification kOthers[] = {
 };
 
 constexpr std::array<uint16_t, kHotKeyRowCount> kCodes{0xC026, 0xC028, 0xE04D, 0xC024, 0xA023,
-                                                       0xC027, 0x207A, 0xC050, 0xC04E};
+                                                       0xC027, 0x207A, 0xC050, 0xC04E, 0xC04D,
+                                                       0x6026, 0x6028, 0x604D};
 
 class SessionEvents : public MainWindowTest {
 protected:

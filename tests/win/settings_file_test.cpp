@@ -173,8 +173,14 @@ constexpr char kWrittenExtras[] =
     "AnyPlayer=1\r\n"
     "HotKeyPlayPause=0\r\n"
     "HotKeyNextDevice=0\r\n"
+    "HotKeyMicMute=0\r\n"
+    "HotKeyAppVolumeUp=0\r\n"
+    "HotKeyAppVolumeDown=0\r\n"
+    "HotKeyAppMute=0\r\n"
     "OSD=1\r\n"
-    "LevelIcon=1\r\n";
+    "LevelIcon=1\r\n"
+    "MicIcon=1\r\n"
+    "MaxLevel=100\r\n";
 
 TEST_F(SettingsFile, WritingANewFileGivesTheKeysInTheirOrder) {
     form().HotKeyVolumeUp.SetHotKey(0xC026);
@@ -311,8 +317,10 @@ TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
          {L"Options/SinglClick", L"1"}, {L"Options/Lang", L"1"}, {L"Options/UpFromMute", L"1"},
          {L"Options/DownFromMute", L"1"}, {L"Options/ShowHint", L"1"}, {L"Options/FromState", L"1"},
          {L"Options/Startup", L"0"}, {L"Extras/Wheel", L"0"}, {L"Extras/Step", L"7"}, {L"Extras/AnyPlayer", L"0"},
-         {L"Extras/HotKeyPlayPause", L"49232"}, {L"Extras/HotKeyNextDevice", L"41038"}, {L"Extras/OSD", L"0"},
-         {L"Extras/LevelIcon", L"0"}},
+         {L"Extras/HotKeyPlayPause", L"49232"}, {L"Extras/HotKeyNextDevice", L"41038"},
+         {L"Extras/HotKeyMicMute", L"49229"}, {L"Extras/HotKeyAppVolumeUp", L"24614"},
+         {L"Extras/HotKeyAppVolumeDown", L"24616"}, {L"Extras/HotKeyAppMute", L"24653"}, {L"Extras/OSD", L"0"},
+         {L"Extras/LevelIcon", L"0"}, {L"Extras/MicIcon", L"0"}, {L"Extras/MaxLevel", L"50"}},
         {{L"HotKeys/HotKeyVolumeUp", L"0"}, {L"HotKeys/HotKeyVolumeDown", L"0"},
          {L"HotKeys/HotKeyVolumeMute", L"0"}, {L"HotKeys/HotKeyReboot", L"0"}, {L"HotKeys/HotKeyShutDown", L"0"},
          {L"HotKeys/HotKeyWinampNext", L"0"}, {L"HotKeys/HotKeyWinampPrev", L"0"}, {L"Options/Options", L"0"},
@@ -321,7 +329,9 @@ TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
          {L"Options/UpFromMute", L"0"}, {L"Options/DownFromMute", L"0"}, {L"Options/ShowHint", L"0"},
          {L"Options/FromState", L"0"}, {L"Options/Startup", L"0"}, {L"Extras/Wheel", L"1"}, {L"Extras/Step", L"20"},
          {L"Extras/AnyPlayer", L"1"}, {L"Extras/HotKeyPlayPause", L"0"}, {L"Extras/HotKeyNextDevice", L"0"},
-         {L"Extras/OSD", L"1"}, {L"Extras/LevelIcon", L"1"}},
+         {L"Extras/HotKeyMicMute", L"0"}, {L"Extras/HotKeyAppVolumeUp", L"0"}, {L"Extras/HotKeyAppVolumeDown", L"0"},
+         {L"Extras/HotKeyAppMute", L"0"}, {L"Extras/OSD", L"1"}, {L"Extras/LevelIcon", L"1"},
+         {L"Extras/MicIcon", L"1"}, {L"Extras/MaxLevel", L"100"}},
     };
     for (const auto& file : files) {
         MemoryProfile::entries = file;

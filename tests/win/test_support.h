@@ -34,6 +34,14 @@ void ForgetLeftoverHotKeyAtoms();
 // (double quotes). Does not wait: Wine gives back no handle that follows the program.
 bool RunUnixProgram(std::wstring commandLine);
 
+// What the shell says the user is doing, as a test decides it (the on-screen display keeps out
+// of full-screen programs); FakeUserState answers it through the user state seam.
+inline QUERY_USER_NOTIFICATION_STATE UserState = QUNS_ACCEPTS_NOTIFICATIONS;
+inline HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
+    *state = UserState;
+    return S_OK;
+}
+
 // Replaces one seam member for the life of the object.
 template <typename T>
 class SeamSwap {

@@ -1,0 +1,133 @@
+#include "sound/microphone.h"
+
+#include "sound/endpoint_volume.h"
+
+namespace sonaro {
+
+namespace {
+
+// The device's identifier, to tell whether the two roles' defaults are one device.
+bool SameDevice(IMMDevice* a, IMMDevice* b) noexcept {
+    LPWSTR idA = nullptr, idB = nullptr;
+    const bool same = SUCCEEDED(a->GetId(&idA)) && SUCCEEDED(b->GetId(&idB)) && lstrcmpW(idA, idB) == 0;
+    CoTaskMemFree(idA);
+    CoTaskMemFree(idB);
+    return same;
+}
+
+void Post(HWND window, WPARAM what) noexcept { PostMessageW(window, WM_MICROPHONECHANGE, what, 0); }
+
+}  // namespace
+
+HRESULT MicrophoneVolumeNotifier::QueryInterface(REFIID iid, void** object) noexcept {
+    return QueryCallbackInterface(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
+}
+
+// The program's own writes come back here too: the window reads the state again, which it
+// already shows, so nothing is filtered.
+HRESULT MicrophoneVolumeNotifier::OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA*) noexcept {
+    Post(window_, 0);
+    return S_OK;
+}
+
+HRESULT MicrophoneDeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
+    return QueryCallbackInterface(this, __uuidof(IMMNotificationClient), iid, object);
+}
+
+HRESULT MicrophoneDeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) noexcept {
+    if (flow == eCapture && (role == eConsole || role == eCommunications)) Post(window_, kMicrophoneDevicesChanged);
+    return S_OK;
+}
+
+// Which device changed is not compared here (the watched ones belong to the other thread):
+// the window looks the defaults up again, which finds the same devices if they stayed.
+HRESULT MicrophoneDeviceNotifier::OnDeviceStateChanged(LPCWSTR, DWORD) noexcept {
+    Post(window_, kMicrophoneDevicesChanged);
+    return S_OK;
+}
+
+HRESULT MicrophoneDeviceNotifier::OnDeviceRemoved(LPCWSTR) noexcept {
+    Post(window_, kMicrophoneDevicesChanged);
+    return S_OK;
+}
+
+IMMDeviceEnumerator* Microphone::Enumerator() noexcept {
+    if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+    return enumerator_.get();
+}
+
+int Microphone::DefaultEndpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[2]) noexcept {
+    IMMDeviceEnumerator* enumerator = Enumerator();
+    if (!enumerator) return 0;
+    ComPtr<IMMDevice> devices[2];
+    const ERole roles[] = {eConsole, eCommunications};
+    int found = 0;
+    for (int i = 0; i < 2; ++i) {
+        ComPtr<IMMDevice> device;
+        if (FAILED(enumerator->GetDefaultAudioEndpoint(eCapture, roles[i], device.put())) || !device) continue;
+        if (found == 1 && SameDevice(devices[0].get(), device.get())) continue;
+        if (FAILED(device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
+                                    endpoints[found].put_void()))) {
+            endpoints[found].reset();
+            continue;
+        }
+        devices[found++] = device;
+    }
+    return found;
+}
+
+std::optional<bool> Microphone::Muted() noexcept {
+    ComPtr<IAudioEndpointVolume> endpoints[2];
+    const int found = DefaultEndpoints(endpoints);
+    for (int i = 0; i < found; ++i) {
+        BOOL muted = FALSE;
+        if (SUCCEEDED(endpoints[i]->GetMute(&muted))) return muted != FALSE;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
+    ComPtr<IAudioEndpointVolume> endpoints[2];
+    const int found = DefaultEndpoints(endpoints);
+    bool set = false;
+    for (int i = 0; i < found; ++i) set = SUCCEEDED(endpoints[i]->SetMute(muted, nullptr)) || set;
+    if (!set) return std::nullopt;
+    return muted;
+}
+
+std::optional<bool> Microphone::ToggleMute() noexcept {
+    const std::optional<bool> muted = Muted();
+    if (!muted) return std::nullopt;
+    return SetMuted(!*muted);
+}
+
+void Microphone::Watch() noexcept {
+    if (watched_ || !Enumerator()) return;
+    watched_ = true;
+    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    FollowDefaultDevices();
+}
+
+void Microphone::FollowDefaultDevices() noexcept {
+    if (!watched_) return;
+    Detach();
+    const int found = DefaultEndpoints(watchedEndpoints_);
+    for (int i = 0; i < found; ++i) watchedEndpoints_[i]->RegisterControlChangeNotify(&volumeNotifier_);
+}
+
+void Microphone::Detach() noexcept {
+    for (ComPtr<IAudioEndpointVolume>& endpoint : watchedEndpoints_) {
+        if (endpoint) endpoint->UnregisterControlChangeNotify(&volumeNotifier_);
+        endpoint.reset();
+    }
+}
+
+void Microphone::Unwatch() noexcept {
+    // The callbacks go before the objects they are registered with.
+    Detach();
+    if (watched_) enumerator_->UnregisterEndpointNotificationCallback(&deviceNotifier_);
+    watched_ = false;
+    enumerator_.reset();
+}
+
+}  // namespace sonaro

@@ -1,0 +1,337 @@
+// The microphone's mute key, its icon in the notification area and the display on its key,
+// through the enumerator seam with test-side capture devices (Wine's capture endpoint keeps its
+// mute inside one COM object and never calls back).
+#include "test_support.h"  // windows.h first
+
+#include <string>
+#include <vector>
+
+#include "audio_fakes.h"
+#include "sound/endpoint_volume.h"
+#include "sound/microphone.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr UINT kMicId = 2;
+const int kMicRow = HotKeyRowOf(HotKeyAction::MicMute);
+
+void NotifyMuteChange(FakeEndpointVolume& volume) {
+    ASSERT_NE(volume.callback, nullptr) << "no microphone callback registered";
+    AUDIO_VOLUME_NOTIFICATION_DATA data{};
+    data.bMuted = volume.muted;
+    data.nChannels = 1;
+    OnWorkerThread([&] { volume.callback->OnNotify(&data); });
+}
+
+class MicrophoneMute : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        UserState = QUNS_ACCEPTS_NOTIFICATIONS;
+        Audio = &audio;
+        for (FakeDevice* device : {&audio.microphone, &audio.headset}) device->volume.muteReadAnswer = S_OK;
+        audio.enumerator.captureConsole = &audio.microphone;
+        audio.enumerator.captureCommunications = &audio.microphone;
+        // The texts of the present language, as the settings set them at start-up.
+        form().ComboBox1.SetItemIndex(1);
+        form().ComboBox1Change();
+    }
+    void TearDown() override {
+        form().Mic.Unwatch();
+        form().Osd.Destroy();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_MICROPHONECHANGE, WM_MICROPHONECHANGE, PM_REMOVE)) {
+        }
+        MainWindowTest::TearDown();
+        EXPECT_TRUE(audio.AllReleased()) << "a device or endpoint is still held";
+        EXPECT_EQ(audio.enumerator.client, nullptr);
+        Audio = nullptr;
+    }
+
+    // What the shell was told about the microphone's icon, in order.
+    static std::vector<RecordedTrayCall> MicCalls() {
+        std::vector<RecordedTrayCall> calls;
+        for (const RecordedTrayCall& c : TrayRecorder::Calls) {
+            if (c.id == kMicId) calls.push_back(c);
+        }
+        return calls;
+    }
+    static std::vector<DWORD> MicOperations() {
+        std::vector<DWORD> operations;
+        for (const RecordedTrayCall& c : MicCalls()) operations.push_back(c.operation);
+        return operations;
+    }
+    bool OsdShown() { return form().Osd.Handle() && IsWindowVisible(form().Osd.Handle()); }
+
+    FakeAudioSystem audio;
+    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
+                                                                              &CreateFakeEnumerator};
+    SeamSwap<decltype(seams::UserState.Query)> userState{seams::UserState.Query, FakeUserState};
+};
+
+TEST_F(MicrophoneMute, TheKeyMutesAndUnmutesTheDefaultCaptureDeviceOfEachRole) {
+    const struct {
+        const char* what;
+        FakeDevice FakeAudioSystem::*console;
+        FakeDevice FakeAudioSystem::*communications;
+        size_t microphoneWrites, headsetWrites;
+    } cases[] = {
+        {"one device for both roles: written once", &FakeAudioSystem::microphone, &FakeAudioSystem::microphone, 1, 0},
+        {"a headset for calls: both written", &FakeAudioSystem::microphone, &FakeAudioSystem::headset, 1, 1},
+        {"only a communications device", nullptr, &FakeAudioSystem::headset, 0, 1},
+    };
+    for (const auto& c : cases) {
+        FakeAudioSystem fresh;
+        Audio = &fresh;
+        for (FakeDevice* device : {&fresh.microphone, &fresh.headset}) device->volume.muteReadAnswer = S_OK;
+        fresh.enumerator.captureConsole = c.console ? &(fresh.*c.console) : nullptr;
+        fresh.enumerator.captureCommunications = c.communications ? &(fresh.*c.communications) : nullptr;
+        {
+            Microphone mic(form().Handle);
+            EXPECT_EQ(mic.Muted(), false) << c.what;
+            EXPECT_EQ(mic.ToggleMute(), true) << c.what;
+            EXPECT_EQ(fresh.microphone.volume.muteWrites.size(), c.microphoneWrites) << c.what;
+            EXPECT_EQ(fresh.headset.volume.muteWrites.size(), c.headsetWrites) << c.what;
+            EXPECT_EQ(mic.Muted(), true) << c.what;
+            EXPECT_EQ(mic.ToggleMute(), false) << c.what;
+            EXPECT_EQ(mic.Muted(), false) << c.what;
+            EXPECT_EQ(fresh.microphone.volume.muted || fresh.headset.volume.muted, FALSE) << c.what;
+            // Nothing was watched, so nothing was registered.
+            EXPECT_EQ(fresh.enumerator.client, nullptr) << c.what;
+            EXPECT_EQ(fresh.microphone.volume.registrations + fresh.headset.volume.registrations, 0) << c.what;
+        }
+        EXPECT_TRUE(fresh.AllReleased()) << c.what;
+        Audio = &audio;
+    }
+}
+
+TEST_F(MicrophoneMute, ThePressedKeyShowsTheIconAndTheDisplayAndASecondPressTakesTheIconAway) {
+    TForm1& f = form();
+    ASSERT_TRUE(f.CheckBoxMicIcon.Checked());  // the default
+    f.MicMuteCommand();
+    EXPECT_EQ(audio.microphone.volume.muteWrites, std::vector<BOOL>{TRUE});
+    ASSERT_EQ(MicCalls().size(), 1u);
+    const RecordedTrayCall add = MicCalls()[0];
+    EXPECT_EQ(add.operation, DWORD(NIM_ADD));
+    EXPECT_EQ(add.window, f.Handle);
+    EXPECT_EQ(add.flags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(add.callbackMessage, WM_TRAYICON);
+    EXPECT_EQ(add.size, DWORD(NOTIFYICONDATAW_V1_SIZE));
+    EXPECT_EQ(add.tip, L"Microphone is off");
+    EXPECT_NE(add.icon, nullptr);
+    EXPECT_TRUE(f.MicIconShown());
+    EXPECT_TRUE(OsdShown());
+    // Only the microphone's icon: the main one was not touched, and no protocol was asked for it.
+    EXPECT_EQ(TrayRecorder::Calls.size(), 1u);
+    EXPECT_TRUE(TrayRecorder::VersionRequests.empty());
+
+    f.MicMuteCommand();
+    EXPECT_EQ(audio.microphone.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
+    EXPECT_FALSE(f.MicIconShown());
+}
+
+TEST_F(MicrophoneMute, ATipInRussianAndNoIconWhenItIsNotWanted) {
+    TForm1& f = form();
+    f.ComboBox1.SetItemIndex(0);
+    f.ComboBox1Change();
+    f.MicMuteCommand();
+    ASSERT_EQ(MicCalls().size(), 1u);
+    EXPECT_EQ(MicCalls()[0].tip, L"Микрофон выключен");
+    f.MicMuteCommand();
+
+    f.CheckBoxMicIcon.SetChecked(false);
+    TrayRecorder::Calls.clear();
+    f.MicMuteCommand();
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE) << "the key still mutes";
+    EXPECT_TRUE(MicCalls().empty());
+    EXPECT_FALSE(f.MicIconShown());
+}
+
+TEST_F(MicrophoneMute, WithoutACaptureDeviceTheKeyDoesNothingAndSaysNothing) {
+    audio.enumerator.captureConsole = nullptr;
+    audio.enumerator.captureCommunications = nullptr;
+    form().MicMuteCommand();
+    EXPECT_TRUE(TrayRecorder::Calls.empty());
+    EXPECT_FALSE(OsdShown());
+    // A system without Core Audio: the same.
+    audio.createAnswer = REGDB_E_CLASSNOTREG;
+    Microphone mic(form().Handle);
+    EXPECT_EQ(mic.ToggleMute(), std::nullopt);
+    mic.Watch();
+    EXPECT_FALSE(mic.Watched());
+}
+
+TEST_F(MicrophoneMute, AMuteMadeElsewhereIsFollowedWhileWatchedAndNothingIsHeldAfterwards) {
+    TForm1& f = form();
+    audio.enumerator.captureCommunications = &audio.headset;
+    f.MicrophoneWanted();  // the icon is wanted (the default)
+    ASSERT_TRUE(f.Mic.Watched());
+    ASSERT_NE(audio.enumerator.client, nullptr);
+    EXPECT_EQ(audio.microphone.volume.registrations, 1);
+    EXPECT_EQ(audio.headset.volume.registrations, 1);
+    EXPECT_TRUE(TrayRecorder::Calls.empty()) << "not muted at the start: no icon";
+
+    // A headset button mutes the microphone: the callback comes on another thread, the window
+    // reads the device's state when the posted message arrives.
+    audio.microphone.volume.muted = TRUE;
+    NotifyMuteChange(audio.microphone.volume);
+    EXPECT_TRUE(MicCalls().empty()) << "nothing done on the callback's thread";
+    PumpMessages();
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_FALSE(OsdShown()) << "the display is for the key only";
+    // The same state notified again changes nothing.
+    NotifyMuteChange(audio.microphone.volume);
+    PumpMessages();
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
+    // Unmuted elsewhere.
+    audio.microphone.volume.muted = FALSE;
+    NotifyMuteChange(audio.microphone.volume);
+    PumpMessages();
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
+
+    // Neither the key nor the icon wanted: the callbacks are gone.
+    f.CheckBoxMicIcon.SetChecked(false);
+    f.MicrophoneWanted();
+    EXPECT_FALSE(f.Mic.Watched());
+    EXPECT_EQ(audio.enumerator.client, nullptr);
+    EXPECT_EQ(audio.microphone.volume.callback, nullptr);
+    EXPECT_EQ(audio.headset.volume.callback, nullptr);
+    EXPECT_TRUE(audio.AllReleased());
+}
+
+TEST_F(MicrophoneMute, AMicrophoneAlreadyOffShowsItsIconAtOnceAndAnUntickedBoxTakesItAway) {
+    TForm1& f = form();
+    audio.microphone.volume.muted = TRUE;  // muted before the program started
+    f.MicrophoneWanted();
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_TRUE(audio.microphone.volume.muteWrites.empty()) << "only read";
+    // The box unticked and applied: the icon goes though the microphone stays off.
+    f.CheckBoxMicIcon.SetChecked(false);
+    f.MicrophoneWanted();
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE);
+}
+
+TEST_F(MicrophoneMute, TheAppliedKeyAloneTurnsTheWatchOn) {
+    TForm1& f = form();
+    f.CheckBoxMicIcon.SetChecked(false);
+    f.MicrophoneWanted();
+    EXPECT_FALSE(f.Mic.Watched());
+    EXPECT_EQ(audio.enumeratorsCreated, 0) << "nothing made while the feature is off";
+    // A combination typed but not applied does not count.
+    f.HotKeyMicMute.SetHotKey(0xC04D);
+    f.MicrophoneWanted();
+    EXPECT_FALSE(f.Mic.Watched());
+    ASSERT_TRUE(f.RegisterHotKeyRow(kMicRow, 0xC04D));
+    f.MicrophoneWanted();
+    EXPECT_TRUE(f.Mic.Watched());
+    // The row's key mutes, like every row's key is dispatched.
+    f.WMHotKey(f.HotKeys.HotKeyIds[kMicRow]);
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE);
+    EXPECT_TRUE(MicCalls().empty()) << "the icon is not wanted";
+    f.ReleaseHotKeys();
+}
+
+TEST_F(MicrophoneMute, ANewDefaultCaptureDeviceIsWatchedInstead) {
+    TForm1& f = form();
+    f.MicrophoneWanted();
+    ASSERT_NE(audio.microphone.volume.callback, nullptr);
+    audio.enumerator.captureConsole = &audio.headset;
+    audio.enumerator.captureCommunications = &audio.headset;
+    audio.headset.volume.muted = TRUE;
+    IMMNotificationClient* client = audio.enumerator.client;
+    ASSERT_NE(client, nullptr);
+    OnWorkerThread([&] { client->OnDefaultDeviceChanged(eCapture, eConsole, audio.headset.id.c_str()); });
+    PumpMessages();
+    EXPECT_EQ(audio.microphone.volume.callback, nullptr);
+    EXPECT_EQ(audio.microphone.volume.unregistrations, 1);
+    EXPECT_NE(audio.headset.volume.callback, nullptr);
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD}) << "the new device is muted";
+    // An output device's change is not the microphone's.
+    OnWorkerThread([&] { client->OnDefaultDeviceChanged(eRender, eConsole, audio.speakers.id.c_str()); });
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, f.Handle, WM_MICROPHONECHANGE, WM_MICROPHONECHANGE, PM_NOREMOVE));
+}
+
+TEST_F(MicrophoneMute, TheIconComesBackWithANewTaskbarAndAClickOnItUnmutes) {
+    TForm1& f = form();
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    f.MicMuteCommand();
+    SendMessageW(f.Handle, taskbarCreated, 0, 0);
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));
+    EXPECT_EQ(MicCalls().back().tip, L"Microphone is off");
+
+    // Other messages on the icon, and a click on the main icon, leave the microphone off.
+    SendMessageW(f.Handle, WM_TRAYICON, kMicId, WM_MOUSEMOVE);
+    SendMessageW(f.Handle, WM_TRAYICON, kMicId, WM_RBUTTONUP);
+    SendMessageW(f.Handle, WM_TRAYICON, kTrayIconId, WM_LBUTTONUP);
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE);
+    // A click on it unmutes, and it goes.
+    SendMessageW(f.Handle, WM_TRAYICON, kMicId, WM_LBUTTONUP);
+    EXPECT_EQ(audio.microphone.volume.muted, FALSE);
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_ADD, NIM_DELETE}));
+    // A new taskbar now brings back only what is wanted.
+    SendMessageW(f.Handle, taskbarCreated, 0, 0);
+    EXPECT_EQ(MicOperations().size(), 3u);
+}
+
+// Screenshots of the display on the microphone's key and of the icon's picture.
+TEST_F(MicrophoneMute, ScreenshotsForPeople) {
+    TForm1& f = form();
+    const HDC screen = GetDC(nullptr);
+    const std::wstring dpi = std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    f.MicMuteCommand();
+    ASSERT_TRUE(OsdShown());
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-off-" + dpi + L"dpi.bmp")));
+    f.ComboBox1.SetItemIndex(0);
+    f.ComboBox1Change();
+    f.MicMuteCommand();
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-on-ru-" + dpi + L"dpi.bmp")));
+    f.MicMuteCommand();
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-off-ru-" + dpi + L"dpi.bmp")));
+    // The icon as the shell was given it, on a light and a dark taskbar.
+    const HICON icon = MicCalls().back().icon;
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    const int size = bitmap.bmWidth;
+    ASSERT_GT(size, 0);
+    const int zoom = 8, width = size * zoom * 2, height = size * zoom;
+    const HDC memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width / zoom, -height / zoom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP canvas = CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, canvas);
+    const RECT light{0, 0, size, size}, dark{size, 0, 2 * size, size};
+    FillRect(memory, &light, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(memory, &dark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    DrawIconEx(memory, size, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    std::vector<COLORREF> pixels;
+    const auto* source = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = source[(y / zoom) * (width / zoom) + x / zoom];
+            pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    EXPECT_TRUE(SaveBitmapFile(ArtifactPath(L"mic-icon-" + dpi + L"dpi.bmp"), width, height, pixels));
+}
+
+}  // namespace
+}  // namespace sonaro::testing
