@@ -143,11 +143,14 @@ void OsdWindow::Show(const OsdContent& content) {
         DrawIconEx(dc, layout.picture.left, layout.picture.top, picture, layout.picture.width, layout.picture.height, 0,
                    nullptr, DI_NORMAL);
     }
-    FillPart(dc, layout.bar, layout.bar.width, kTrack);
-    FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume), muted ? kFillMuted : kFill);
     SetBkMode(dc, TRANSPARENT);
-    Text(dc, figureFont_.get(), muted ? kTextMuted : kText, layout.figure,
-         DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
+    if (content.levelShown) {
+        FillPart(dc, layout.bar, layout.bar.width, kTrack);
+        FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
+                 muted ? kFillMuted : kFill);
+        Text(dc, figureFont_.get(), muted ? kTextMuted : kText, layout.figure,
+             DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
+    }
     if (!content.deviceName.empty()) {
         Text(dc, nameFont_.get(), kNameText, layout.name, content.deviceName, DT_LEFT | DT_END_ELLIPSIS);
     }

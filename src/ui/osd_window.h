@@ -21,6 +21,7 @@ struct OsdContent {
     LevelBand band = LevelBand::High;  // Muted: the muted picture, the level dimmed
     uint32_t volume = 0, maxVolume = 0;
     std::wstring deviceName;  // empty: no name line
+    bool levelShown = true;   // false: the picture and the name line only (a program without sound)
 };
 
 class OsdWindow {

@@ -41,6 +41,7 @@ void TForm1::SessionEvent(UINT msg, WPARAM event) {
 void TForm1::SessionResumed() {
     // The device first, so that the tip refreshed below shows the volume read from it.
     Sound.MasterVolumeResumed();
+    sonaro::KeepUnderMaxLevel(Sound, *this);
     // Withdrawn and registered again with the combinations last applied, none held twice; a
     // combination another program took meanwhile is marked as at start-up.
     HotKeys.RegisterAgain();

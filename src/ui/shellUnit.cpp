@@ -232,7 +232,20 @@ void TForm1::CreatePopupMenu1() {
     }
 }
 
-void TForm1::MixerControlChange() { Sound.MixerControlChange(); }
+void TForm1::MixerControlChange() {
+    Sound.MixerControlChange();
+    KeepUnderMaxLevel();
+}
+
+void TForm1::KeepUnderMaxLevel() {
+    if (!sonaro::KeepUnderMaxLevel(Sound, *this)) return;
+    if (Sound.SoundOn) {
+        ShowSoundOnIcon();
+    } else {
+        ShowSoundOffIcon();
+    }
+}
+
 // Each command shows the level it leaves, also when it could not move it further.
 void TForm1::VolumeUpCommand() {
     sonaro::VolumeUpCommand(Sound, *this);
@@ -332,6 +345,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ENDPOINTDEVICECHANGE:
         Sound.MasterVolumeDeviceChanged();
+        KeepUnderMaxLevel();
         return 0;
     case WM_SYSCOMMAND:
         if (WMSysCommand(wParam)) return 0;

@@ -160,6 +160,13 @@ public:
     void VolumeUpCommand();
     void VolumeDownCommand();
     void ToggleMuteCommand();
+    // The volume limit: a master level found above it is brought down and shown.
+    void KeepUnderMaxLevel();
+    // The program in front (app_volume.cpp): its own sessions louder, quieter, muted or not;
+    // the master volume and the tray icon stay as they are.
+    void AppVolumeUpCommand();
+    void AppVolumeDownCommand();
+    void AppMuteCommand();
 
     // Hot keys and power.
     bool RegisterHotKeyRow(int row, uint16_t code);
