@@ -75,6 +75,7 @@ protected:
         ASSERT_NE(backend, nullptr);
         sound().UseBackend(std::move(backend));
         sound().OpenMasterVolume();
+        audio.speakers.volume.writes.clear();  // the probe of whether the endpoint takes writes
     }
     void DispatchVolumeChanges() {
         MSG msg;
