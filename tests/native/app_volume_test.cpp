@@ -5,33 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/desktop_processes.h"
+
 namespace sonaro::testing {
 namespace {
-
-// A process tree such as a desktop has: the shell, a plain player, a browser whose sound comes
-// from a child (created after it), a UWP app behind its frame host, and a few bystanders.
-const std::vector<ProcessRecord> kDesktop = {
-    {4, 0, 100, L"System"},
-    {600, 4, 200, L"explorer.exe"},
-    {1000, 600, 1000, L"player.exe"},
-    {2000, 600, 2000, L"browser.exe"},
-    {2010, 2000, 2010, L"browser.exe"},  // the renderer: no sound of its own
-    {2020, 2000, 2020, L"browser.exe"},  // the audio service
-    {2030, 2020, 2030, L"helper.exe"},   // a grandchild
-    {3000, 600, 3000, L"ApplicationFrameHost.exe"},
-    {3100, 700, 3100, L"Music.exe"},
-    {4000, 600, 4000, L"editor.exe"},
-    // pid 5000 once belonged to a process that started this orphan; the pid is now an unrelated
-    // program's, created after the orphan.
-    {5100, 5000, 4500, L"orphan.exe"},
-    {5000, 600, 5000, L"notes.exe"},
-    // Two copies of one game; the second in front, the first the one that plays.
-    {6000, 600, 6000, L"Game.exe"},
-    {6100, 600, 6100, L"game.EXE"},
-    // A process whose creation time could not be read (another user's): not followed.
-    {7000, 600, 0, L"locked.exe"},
-    {7100, 7000, 7100, L"locked-child.exe"},
-};
 
 const std::vector<SessionRecord> kSessions = {
     {0, 0, L"@%SystemRoot%\\System32\\AudioSrv.Dll,-202", 65535, false},  // system sounds
@@ -65,7 +42,7 @@ TEST(AppVolume, EachProgramFindsItsOwnSessions) {
         {"a process gone since the window was found", {9999, 0}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProgramSessions(ProgramProcess(c.front), kDesktop, kSessions), c.sessions) << c.name;
+        EXPECT_EQ(ProgramSessions(ProgramProcess(c.front), kDesktopProcesses, kSessions), c.sessions) << c.name;
     }
 }
 
@@ -99,7 +76,7 @@ TEST(AppVolume, AProcessThatNamesItselfAsParentEndsTheSearch) {
 // The system as the command sees it, with what it was asked to set.
 struct FakeSystem final : AppAudioSystem {
     ForegroundRecord front;
-    std::vector<ProcessRecord> processes = kDesktop;
+    std::vector<ProcessRecord> processes = kDesktopProcesses;
     std::vector<SessionRecord> sessions = kSessions;
     std::wstring description;
     int listings = 0;

@@ -64,6 +64,13 @@ protected:
             }
         }
     }
+    // Runs the scenario and checks what it wrote and where it left the volume and the belief.
+    void RunAndCheck(const Scenario& s) {
+        Run(s);
+        EXPECT_EQ(log, s.writes) << s.name;
+        EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
+        EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
+    }
     std::vector<std::string> log;
     MasterVolume sound;
     FakeWindow window;
@@ -96,12 +103,7 @@ TEST_F(SoundCommands, ScenarioTable) {
         {"down from 1311 twice reaches 0", true, 1311, false, false, false, {C::Down, C::Down},
          {"volume 656", "icon on @656", "volume 0", "icon on @0"}, 0, true},
     };
-    for (const Scenario& s : scenarios) {
-        Run(s);
-        EXPECT_EQ(log, s.writes) << s.name;
-        EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
-        EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
-    }
+    for (const Scenario& s : scenarios) RunAndCheck(s);
 }
 
 TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNothing) {
@@ -127,10 +129,7 @@ TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNoth
     };
     for (const StepScenario& s : scenarios) {
         window.step = s.step;
-        Run(s.scenario);
-        EXPECT_EQ(log, s.scenario.writes) << s.scenario.name;
-        EXPECT_EQ(sound.CurrentVolume, s.scenario.finalVolume) << s.scenario.name;
-        EXPECT_EQ(sound.SoundOn, s.scenario.finalSoundOn) << s.scenario.name;
+        RunAndCheck(s.scenario);
     }
 }
 
@@ -216,10 +215,7 @@ TEST_F(SoundCommands, NoCommandSetsTheVolumeAboveTheLimit) {
     for (const LimitScenario& s : scenarios) {
         window.maxLevel = s.maxLevel;
         window.step = s.step;
-        Run(s.scenario);
-        EXPECT_EQ(log, s.scenario.writes) << s.scenario.name;
-        EXPECT_EQ(sound.CurrentVolume, s.scenario.finalVolume) << s.scenario.name;
-        EXPECT_EQ(sound.SoundOn, s.scenario.finalSoundOn) << s.scenario.name;
+        RunAndCheck(s.scenario);
     }
 }
 

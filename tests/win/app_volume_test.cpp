@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/product.h"
+#include "common/desktop_processes.h"
 #include "common/recording_backend.h"
 #include "sound/app_audio.h"
 #include "sound/endpoint_volume.h"
@@ -47,18 +48,7 @@ protected:
         Description.clear();
         ProcessListings = 0;
         UserState = QUNS_ACCEPTS_NOTIFICATIONS;
-        Processes = {
-            {600, 4, 200, L"explorer.exe"},
-            {1000, 600, 1000, L"player.exe"},
-            {2000, 600, 2000, L"browser.exe"},
-            {2010, 2000, 2010, L"browser.exe"},
-            {2020, 2000, 2020, L"browser.exe"},
-            {3000, 600, 3000, L"ApplicationFrameHost.exe"},
-            {3100, 700, 3100, L"Music.exe"},
-            {4000, 600, 4000, L"editor.exe"},
-            {5000, 600, 5000, L"notes.exe"},
-            {5100, 5000, 4500, L"orphan.exe"},  // started by an earlier holder of 5000
-        };
+        Processes = kDesktopProcesses;
         audio.enumerator.active.devices = {&audio.speakers, &audio.headphones};
         audio.enumerator.defaultDevice = &audio.speakers;
         audio.speakers.sessions = &speakerSessions;
@@ -150,9 +140,9 @@ TEST_F(AppVolumeKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne) {
     Front = {2000, 0};
     // The audio child ended (its session expired) and the browser started another.
     browserAudio.state = AudioSessionStateExpired;
-    Processes.erase(Processes.begin() + 4);
-    Processes.push_back({2030, 2000, 2030, L"browser.exe"});
-    FakeSession newAudio{2030, Level(20000)};
+    std::erase_if(Processes, [](const ProcessRecord& p) { return p.pid == 2020; });
+    Processes.push_back({2040, 2000, 2040, L"browser.exe"});
+    FakeSession newAudio{2040, Level(20000)};
     speakerSessions.list.sessions.push_back(&newAudio);
     form().AppVolumeDownCommand();
     EXPECT_EQ(Changed(), std::vector<FakeSession*>{});
