@@ -37,7 +37,7 @@ constexpr SettingsKey kExtrasAfterHotKeys[] = {
     {kExtrasSection, L"OSD", Osd, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"LevelIcon", LevelIcon, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"MicIcon", MicIcon, ReadRule::CheckBox, 0, 1},
-    {kExtrasSection, L"MaxLevel", MaxLevel, ReadRule::MaxLevelPercent, 0, kMaxMaxLevelPercent},
+    {kExtrasSection, L"MaxLevel", MaxLevel, ReadRule::MaxLevelPercent, 0, kNoMaxLevelPercent},
 };
 
 constexpr size_t kKeyCount =

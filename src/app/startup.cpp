@@ -18,6 +18,7 @@ void TForm1::FormCreate() {
     Sound.SoundOn = true;
     SelectMasterVolumeBackend(Sound, Handle);
     Sound.OpenMasterVolume();
+    sonaro::KeepUnderMaxLevel(Sound, *this);  // before the icon, which then shows the limited level
     AddTrayIcon();
     MicrophoneWanted();
     WatchSessionEvents();

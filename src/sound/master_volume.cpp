@@ -1,5 +1,6 @@
 #include "sound/master_volume.h"
 
+#include <algorithm>
 #include <string>
 
 #include "sound/volume_math.h"
@@ -48,13 +49,16 @@ void MasterVolume::ReadMasterVolume() {
 
 void MasterVolume::MixerControlChange() { ReadMasterVolume(); }
 
-uint32_t MasterVolume::VolumeStepUp(uint32_t step) {
-    CurrentVolume = SteppedUp(CurrentVolume, MaxVolume, step);
-    return backend_->WriteVolume(CurrentVolume);
+uint32_t MasterVolume::VolumeStepUp(uint32_t step, uint32_t ceiling) {
+    return SetMasterVolume(std::min(SteppedUp(CurrentVolume, MaxVolume, step), ceiling));
 }
 
-uint32_t MasterVolume::VolumeStepDown(uint32_t step) {
-    CurrentVolume = SteppedDown(CurrentVolume, MinVolume, step);
+uint32_t MasterVolume::VolumeStepDown(uint32_t step, uint32_t ceiling) {
+    return SetMasterVolume(std::min(SteppedDown(CurrentVolume, MinVolume, step), ceiling));
+}
+
+uint32_t MasterVolume::SetMasterVolume(uint32_t volume) {
+    CurrentVolume = volume;
     return backend_->WriteVolume(CurrentVolume);
 }
 

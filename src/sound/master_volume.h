@@ -61,9 +61,12 @@ public:
     void OpenMasterVolume();
     void ReadMasterVolume();
     void MixerControlChange();
-    // One step of VolumeStep, or of the step the user chose.
-    uint32_t VolumeStepUp(uint32_t step = VolumeStep);
-    uint32_t VolumeStepDown(uint32_t step = VolumeStep);
+    // One step of VolumeStep, or of the step the user chose, never above the ceiling (the
+    // volume limit). Return the backend's result.
+    uint32_t VolumeStepUp(uint32_t step = VolumeStep, uint32_t ceiling = UINT32_MAX);
+    uint32_t VolumeStepDown(uint32_t step = VolumeStep, uint32_t ceiling = UINT32_MAX);
+    // Writes the master volume as it is given.
+    uint32_t SetMasterVolume(uint32_t volume);
     // Raises ProgramError "SetMasterMuteValue failure, multimedia system error #N" on failure.
     void SetMasterMuteValue(bool value);
     void CloseMasterVolume();

@@ -15,17 +15,29 @@ void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host) {
     }
 }
 
+uint32_t LimitOf(const MasterVolume& sound, SoundCommandHost& host) {
+    return MaxLevelVolume(host.MaxLevelPercent(), sound.MaxVolume);
+}
+
 }  // namespace
 
 void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host) {
     const uint32_t step = host.ChosenVolumeStep();
-    if (sound.CurrentVolume >= sound.MaxVolume - step) return;
+    const uint32_t limit = LimitOf(sound, host);
+    // Without a limit the designed rule: nothing within one step of the top. Under one, nothing
+    // at the limit (a level found above it is only brought down).
+    const bool atTop =
+        limit < sound.MaxVolume ? sound.CurrentVolume >= limit : sound.CurrentVolume >= sound.MaxVolume - step;
+    if (atTop) {
+        if (KeepUnderMaxLevel(sound, host)) RefreshIcon(sound, host);
+        return;
+    }
     if (host.UpFromMuteChecked() && !sound.SoundOn) {
         if (host.FromZeroChecked()) sound.CurrentVolume = sound.MinVolume;
         sound.SetMasterMuteValue(false);  // the output is unmuted before the volume is written
         sound.SoundOn = true;
     }
-    sound.VolumeStepUp(step);
+    sound.VolumeStepUp(step, limit);
     RefreshIcon(sound, host);
 }
 
@@ -36,7 +48,7 @@ void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host) {
         sound.SetMasterMuteValue(false);
         sound.SoundOn = true;
     }
-    sound.VolumeStepDown(step);
+    sound.VolumeStepDown(step, LimitOf(sound, host));
     RefreshIcon(sound, host);
 }
 
@@ -54,10 +66,20 @@ void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host) {
 uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, uint32_t percent) {
     if (percent > 100) percent = 100;
     const uint64_t range = sound.MaxVolume - sound.MinVolume;
-    sound.CurrentVolume = sound.MinVolume + static_cast<uint32_t>((range * percent + 50) / 100);
+    const uint32_t wanted = sound.MinVolume + static_cast<uint32_t>((range * percent + 50) / 100);
+    // No command sets the level above the limit.
+    const uint32_t limit = LimitOf(sound, host);
+    sound.CurrentVolume = wanted < limit ? wanted : limit;
     const uint32_t r = sound.Backend().WriteVolume(sound.CurrentVolume);
     RefreshIcon(sound, host);
     return r;
+}
+
+bool KeepUnderMaxLevel(MasterVolume& sound, SoundCommandHost& host) {
+    const uint32_t limit = LimitOf(sound, host);
+    if (sound.CurrentVolume <= limit) return false;
+    sound.SetMasterVolume(limit);
+    return true;
 }
 
 }  // namespace sonaro

@@ -19,6 +19,8 @@ public:
     virtual void ShowSoundOffIcon() = 0;
     // The volume step chosen in the options window, on the 0..65535 scale.
     virtual uint32_t ChosenVolumeStep() { return VolumeStep; }
+    // The volume limit in per cent (MaxLevel); 100 is no limit.
+    virtual int32_t MaxLevelPercent() { return kNoMaxLevelPercent; }
 
 protected:
     ~SoundCommandHost() = default;
@@ -30,5 +32,8 @@ void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host);
 // Sets the volume to a share of the fader's range (0..100 per cent, rounded to the nearest
 // value); the muted state stays. Returns the backend's result (0 is success).
 uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, uint32_t percent);
+// Brings a master volume found above the limit down to it; true when it wrote. The caller
+// refreshes what shows the level (at start-up the icon is not there yet).
+bool KeepUnderMaxLevel(MasterVolume& sound, SoundCommandHost& host);
 
 }  // namespace sonaro

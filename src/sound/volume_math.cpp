@@ -23,7 +23,14 @@ int32_t ValidStepPercent(int32_t percent) {
 uint32_t StepForPercent(int32_t percent) { return static_cast<uint32_t>(ValidStepPercent(percent)) * VolumeStep; }
 
 int32_t ValidMaxLevelPercent(int32_t percent) {
-    return percent >= kMinMaxLevelPercent && percent <= kMaxMaxLevelPercent ? percent : kMaxMaxLevelPercent;
+    return percent >= kMinMaxLevelPercent && percent <= kNoMaxLevelPercent ? percent : kNoMaxLevelPercent;
+}
+
+uint32_t MaxLevelVolume(int32_t percent, uint32_t maxVolume) {
+    const int32_t valid = ValidMaxLevelPercent(percent);
+    if (valid == kNoMaxLevelPercent) return maxVolume;
+    const uint32_t limit = static_cast<uint32_t>(valid) * VolumeStep;
+    return limit < maxVolume ? limit : maxVolume;
 }
 
 int64_t RoundHalfEven(long double value) {

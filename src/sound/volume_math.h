@@ -21,11 +21,13 @@ int32_t ValidStepPercent(int32_t percent);
 // The step on the 0..65535 scale for a chosen number of per cent (taken through ValidStepPercent).
 uint32_t StepForPercent(int32_t percent);
 
-// The highest master level the program's own commands may set, in per cent: 1 to 100, and 100
-// (no limit) for anything outside that range.
+// The volume limit in per cent: 1 to 100; anything else, or no setting, counts as 100 (no limit).
 inline constexpr int32_t kMinMaxLevelPercent = 1;
-inline constexpr int32_t kMaxMaxLevelPercent = 100;
+inline constexpr int32_t kNoMaxLevelPercent = 100;
 int32_t ValidMaxLevelPercent(int32_t percent);
+// The highest volume the limit allows on a scale up to maxVolume: a whole number of designed
+// steps (50 % is 50 * 655, which the tip shows as 50 %), the whole scale at 100 %.
+uint32_t MaxLevelVolume(int32_t percent, uint32_t maxVolume);
 
 // The volume in per cent as the tray tip shows it: current * 100 (32-bit) divided by max in
 // floating point, rounded to the nearest integer with halves to the even neighbour.

@@ -136,12 +136,6 @@ void TForm1::PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey) {
     }
 }
 
-// The keys for the program in front: registered, saved and edited like every row; what they
-// do comes with the lookup of the program's audio sessions.
-void TForm1::AppVolumeUpCommand() {}
-void TForm1::AppVolumeDownCommand() {}
-void TForm1::AppMuteCommand() {}
-
 void TForm1::NextOutputDeviceCommand() {
     std::wstring name;
     if (!SwitchToNextOutputDevice(name)) return;

@@ -54,8 +54,8 @@ void TForm1::CreateMorePage(HFONT font) {
     LabelMaxLevel.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelMaxLevel),
                                        WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 78, 13}, 0, font);
     CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 55, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
-                      kMinMaxLevelPercent, kMaxMaxLevelPercent, font);
-    SetMaxLevelPercent(kMaxMaxLevelPercent);
+                      kMinMaxLevelPercent, kNoMaxLevelPercent, font);
+    SetMaxLevelPercent(kNoMaxLevelPercent);
     // The hot keys beyond the designed seven, two to a row.
     CreateHotKeyRows(HotKeyPage::More, panel, font);
 }
@@ -70,7 +70,7 @@ void TForm1::SetStepPercent(int32_t percent) const {
     SendMessageW(UpDownStep.Handle, UDM_SETPOS32, 0, percent);
 }
 
-int32_t TForm1::MaxLevelPercent() const { return ValidMaxLevelPercent(FieldNumber(EditMaxLevel)); }
+int32_t TForm1::MaxLevelPercent() { return ValidMaxLevelPercent(FieldNumber(EditMaxLevel)); }
 
 void TForm1::SetMaxLevelPercent(int32_t percent) const { SendMessageW(UpDownMaxLevel.Handle, UDM_SETPOS32, 0, percent); }
 

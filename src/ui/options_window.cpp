@@ -40,6 +40,8 @@ void TForm1::OptionsItem1Click() { ShowOptionsWindow(); }
 void TForm1::OptionsButtonOkClick() {
     RegisterHotKeys();
     WriteParams();  // a failed write ends Apply here; the window stays open
+    // A limit lowered below the present level brings it down now; the icon below shows it.
+    sonaro::KeepUnderMaxLevel(Sound, *this);
     if (Sound.SoundOn) {
         ShowSoundOnIcon();
     } else {

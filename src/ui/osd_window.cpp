@@ -154,7 +154,7 @@ void OsdWindow::Show(const OsdContent& content) {
         const PanelRect row{layout.bar.left, layout.picture.top,
                             layout.figure.left + layout.figure.width - layout.bar.left, layout.picture.height};
         Text(dc, figureFont_.get(), kText, row, content.message, DT_LEFT | DT_END_ELLIPSIS);
-    } else {
+    } else if (content.levelShown) {
         FillPart(dc, layout.bar, layout.bar.width, kTrack);
         FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
                  muted ? kFillMuted : kFill);

@@ -26,6 +26,7 @@ struct OsdContent {
     // identifier) in place of the level's: the microphone's state.
     std::wstring message;
     int pictureId = 0;
+    bool levelShown = true;   // false: the picture and the name line only (a program without sound)
 };
 
 class OsdWindow {

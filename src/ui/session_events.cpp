@@ -64,6 +64,7 @@ void TForm1::SessionResumed() {
     const bool wasOn = Sound.SoundOn;
     Sound.MasterVolumeResumed();
     if (Sound.SoundOn != wasOn) trayIconSoundOnLook_ = Sound.SoundOn;
+    sonaro::KeepUnderMaxLevel(Sound, *this);
     // Withdrawn and registered again with the combinations last applied, none held twice; a
     // combination another program took meanwhile is marked as at start-up.
     HotKeys.RegisterAgain();

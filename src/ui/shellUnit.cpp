@@ -229,7 +229,10 @@ void TForm1::CreatePopupMenu1() {
     }
 }
 
-void TForm1::MixerControlChange() { FollowSoundOn(&MasterVolume::MixerControlChange); }
+void TForm1::MixerControlChange() {
+    FollowSoundOn(&MasterVolume::MixerControlChange);
+    KeepUnderMaxLevel();
+}
 
 void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
     // The endpoint's own mute may have changed with the read (a keyboard's mute key, the
@@ -237,6 +240,15 @@ void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
     const bool wasOn = Sound.SoundOn;
     (Sound.*read)();
     if (Sound.SoundOn != wasOn && trayIconWanted_) RefreshTrayIcon(NIM_MODIFY, Sound.SoundOn);
+}
+
+void TForm1::KeepUnderMaxLevel() {
+    if (!sonaro::KeepUnderMaxLevel(Sound, *this)) return;
+    if (Sound.SoundOn) {
+        ShowSoundOnIcon();
+    } else {
+        ShowSoundOffIcon();
+    }
 }
 // Each command shows the level it leaves, also when it could not move it further.
 void TForm1::VolumeUpCommand() {
@@ -346,6 +358,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ENDPOINTDEVICECHANGE:
         FollowSoundOn(&MasterVolume::MasterVolumeDeviceChanged);
+        KeepUnderMaxLevel();
         return 0;
     case WM_MICROPHONECHANGE:
         MicrophoneChange(wParam);

@@ -163,8 +163,9 @@ public:
     // The volume step chosen on the page "More", 1 to 20 per cent.
     int32_t StepPercent() const;
     void SetStepPercent(int32_t percent) const;
-    // The volume limit chosen on the page "More", 1 to 100 per cent (100: no limit).
-    int32_t MaxLevelPercent() const;
+    // The volume limit chosen on the page "More", 1 to 100 per cent (100: no limit); the sound
+    // commands keep to it.
+    int32_t MaxLevelPercent() override;
     void SetMaxLevelPercent(int32_t percent) const;
 
     // Start-up and every way out.
@@ -182,6 +183,13 @@ public:
     void VolumeUpCommand();
     void VolumeDownCommand();
     void ToggleMuteCommand();
+    // The volume limit: a master level found above it is brought down and shown.
+    void KeepUnderMaxLevel();
+    // The program in front (app_volume.cpp): its own sessions louder, quieter, muted or not;
+    // the master volume and the tray icon stay as they are.
+    void AppVolumeUpCommand();
+    void AppVolumeDownCommand();
+    void AppMuteCommand();
 
     // Hot keys and power.
     bool RegisterHotKeyRow(int row, uint16_t code);
@@ -195,10 +203,6 @@ public:
     void NextOutputDeviceCommand();
     // Mutes or unmutes the microphone and shows it; without a capture device, nothing.
     void MicMuteCommand();
-    // The program in front: louder, quieter, muted (filled in with the session lookup).
-    void AppVolumeUpCommand();
-    void AppVolumeDownCommand();
-    void AppMuteCommand();
 
     // The microphone: watched while its key is applied or its icon is wanted (at start-up,
     // Apply and Cancel); its state shown on its tray icon.

@@ -24,6 +24,8 @@ struct FakeWindow final : SoundCommandHost {
     bool FromZeroChecked() override { return radioButton1; }
     bool DownFromMuteChecked() override { return checkBox2; }
     uint32_t ChosenVolumeStep() override { return step; }
+    int32_t maxLevel = 100;
+    int32_t MaxLevelPercent() override { return maxLevel; }
     void ShowSoundOnIcon() override { log->push_back("icon on @" + std::to_string(sound->CurrentVolume)); }
     void ShowSoundOffIcon() override { log->push_back("icon off @" + std::to_string(sound->CurrentVolume)); }
 };
@@ -64,6 +66,13 @@ protected:
             }
         }
     }
+    // Runs the scenario and checks what it wrote and where it left the volume and the belief.
+    void RunAndCheck(const Scenario& s) {
+        Run(s);
+        EXPECT_EQ(log, s.writes) << s.name;
+        EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
+        EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
+    }
     std::vector<std::string> log;
     MasterVolume sound;
     FakeWindow window;
@@ -96,12 +105,7 @@ TEST_F(SoundCommands, ScenarioTable) {
         {"down from 1311 twice reaches 0", true, 1311, false, false, false, {C::Down, C::Down},
          {"volume 656", "icon on @656", "volume 0", "icon on @0"}, 0, true},
     };
-    for (const Scenario& s : scenarios) {
-        Run(s);
-        EXPECT_EQ(log, s.writes) << s.name;
-        EXPECT_EQ(sound.CurrentVolume, s.finalVolume) << s.name;
-        EXPECT_EQ(sound.SoundOn, s.finalSoundOn) << s.name;
-    }
+    for (const Scenario& s : scenarios) RunAndCheck(s);
 }
 
 TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNothing) {
@@ -127,10 +131,7 @@ TEST_F(SoundCommands, TheChosenStepMovesTheVolumeAndDecidesWhereACommandDoesNoth
     };
     for (const StepScenario& s : scenarios) {
         window.step = s.step;
-        Run(s.scenario);
-        EXPECT_EQ(log, s.scenario.writes) << s.scenario.name;
-        EXPECT_EQ(sound.CurrentVolume, s.scenario.finalVolume) << s.scenario.name;
-        EXPECT_EQ(sound.SoundOn, s.scenario.finalSoundOn) << s.scenario.name;
+        RunAndCheck(s.scenario);
     }
 }
 
@@ -179,6 +180,98 @@ TEST_F(SoundCommands, FailingToggleShowsTheNewLookButKeepsTheBelief) {
     EXPECT_THROW(Run(s, 11), ProgramError);
     EXPECT_EQ(log, (std::vector<std::string>{"icon off @30000", "mute on"}));
     EXPECT_TRUE(sound.SoundOn);
+}
+
+// The volume limit at its edges, at the smallest, a middle and the largest step: no command ends
+// above it, a level under it still moves by whole steps, and 100 % (or a value out of range)
+// leaves the designed behaviour as it was.
+TEST_F(SoundCommands, NoCommandSetsTheVolumeAboveTheLimit) {
+    using C = Command;
+    struct LimitScenario {
+        int32_t maxLevel;
+        uint32_t step;
+        Scenario scenario;
+    };
+    const LimitScenario scenarios[] = {
+        {50, 655, {"1 %, 50 %: one step below the limit lands on it", true, 32095, false, false, false, {C::Up},
+                   {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 655, {"1 %, 50 %: at the limit, up does nothing", true, 32750, false, false, false, {C::Up}, {}, 32750,
+                   true}},
+        {50, 655, {"1 %, 50 %: muted at the limit, up neither unmutes nor writes", false, 32750, true, false, false,
+                   {C::Up}, {}, 32750, false}},
+        {50, 655, {"1 %, 50 %: down from the limit is a normal step", true, 32750, false, false, false, {C::Down},
+                   {"volume 32095", "icon on @32095"}, 32095, true}},
+        {50, 655, {"1 %, 50 %: found above it, up brings it down", true, 65535, false, false, false, {C::Up},
+                   {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 655, {"1 %, 50 %: found above it, down ends at the limit", true, 40000, false, false, false, {C::Down},
+                   {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 3275, {"5 %, 50 %: a step that would pass it stops at it", true, 31000, false, false, false, {C::Up},
+                    {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 3275, {"5 %, 50 %: from 45 % exactly onto it", true, 29475, false, false, false, {C::Up, C::Up},
+                    {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 13100, {"20 %, 50 %: 40 % up gives 50 %, not 60 %", true, 26200, false, false, false, {C::Up},
+                     {"volume 32750", "icon on @32750"}, 32750, true}},
+        {50, 13100, {"20 %, 50 %: muted, up from 0 % unmutes under the limit", false, 30000, true, true, false,
+                     {C::Up, C::Up, C::Up},
+                     {"mute off", "volume 13100", "icon on @13100", "volume 26200", "icon on @26200", "volume 32750",
+                      "icon on @32750"},
+                     32750, true}},
+        {1, 13100, {"20 %, 1 %: from 0 one step is the limit", true, 0, false, false, false, {C::Up, C::Up},
+                    {"volume 655", "icon on @655"}, 655, true}},
+        {1, 655, {"1 %, 1 %: from 0 one step is the limit", true, 0, false, false, false, {C::Up, C::Up},
+                  {"volume 655", "icon on @655"}, 655, true}},
+        {99, 13100, {"20 %, 99 %: the jump to the top stops at 99 %", true, 52400, false, false, false, {C::Up},
+                     {"volume 64845", "icon on @64845"}, 64845, true}},
+        {99, 655, {"1 %, 99 %: within one step of the top is not the top", true, 64190, false, false, false,
+                   {C::Up, C::Up}, {"volume 64845", "icon on @64845"}, 64845, true}},
+        {100, 655, {"1 %, 100 %: designed, one step below the top lands on it", true, 64225, false, false, false,
+                    {C::Up}, {"volume 65535", "icon on @65535"}, 65535, true}},
+        {100, 3275, {"5 %, 100 %: designed, within one step of the top nothing", true, 62261, false, false, false,
+                     {C::Up}, {}, 62261, true}},
+        {100, 13100, {"20 %, 100 %: designed, 80 % up is the top", true, 52400, false, false, false, {C::Up},
+                      {"volume 65535", "icon on @65535"}, 65535, true}},
+        {0, 13100, {"20 %, 0 (out of range) is no limit", true, 52400, false, false, false, {C::Up},
+                    {"volume 65535", "icon on @65535"}, 65535, true}},
+        {101, 655, {"1 %, 101 (out of range) is no limit", true, 64225, false, false, false, {C::Up},
+                    {"volume 65535", "icon on @65535"}, 65535, true}},
+        {-50, 3275, {"5 %, -50 (out of range) is no limit", true, 40000, false, false, false, {C::Up},
+                     {"volume 43275", "icon on @43275"}, 43275, true}},
+    };
+    for (const LimitScenario& s : scenarios) {
+        window.maxLevel = s.maxLevel;
+        window.step = s.step;
+        RunAndCheck(s.scenario);
+    }
+}
+
+// At start-up and after another program's change the level found is brought down, never up.
+TEST_F(SoundCommands, ALevelFoundAboveTheLimitIsBroughtDownToIt) {
+    struct Found {
+        const char* name;
+        int32_t maxLevel;
+        uint32_t volume;
+        bool brought;
+        uint32_t after;
+    };
+    const Found cases[] = {
+        {"100 % found under 50 %", 50, 65535, true, 32750},
+        {"one unit above 50 %", 50, 32751, true, 32750},
+        {"exactly 50 %", 50, 32750, false, 32750},
+        {"under it stays", 50, 1000, false, 1000},
+        {"1 %", 1, 65535, true, 655},
+        {"99 %", 99, 65535, true, 64845},
+        {"no limit", 100, 65535, false, 65535},
+        {"out of range is no limit", 250, 65535, false, 65535},
+    };
+    for (const Found& c : cases) {
+        window.maxLevel = c.maxLevel;
+        Run({c.name, true, c.volume, false, false, false, {}, {}, 0, true});
+        EXPECT_EQ(KeepUnderMaxLevel(sound, window), c.brought) << c.name;
+        EXPECT_EQ(sound.CurrentVolume, c.after) << c.name;
+        EXPECT_EQ(log, c.brought ? std::vector<std::string>{"volume " + std::to_string(c.after)}
+                                 : std::vector<std::string>{})
+            << c.name;
+    }
 }
 
 TEST(MasterVolume, WithoutADeviceStepsMoveOnlyTheProgramsViewAndMuteFails) {

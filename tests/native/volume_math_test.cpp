@@ -89,6 +89,26 @@ TEST(VolumePercent, RoundsToNearestOfTheFullScale) {
 
 TEST(VolumePercent, ZeroScaleGivesZeroInsteadOfDividingByZero) { EXPECT_EQ(VolumePercent(100, 0), 0u); }
 
+TEST(MaxLevel, OneToHundredPerCentElseNoLimit) {
+    const std::pair<int32_t, int32_t> cases[] = {{1, 1},     {50, 50},   {99, 99},        {100, 100},
+                                                 {0, 100},   {101, 100}, {-1, 100},       {INT32_MIN, 100},
+                                                 {INT32_MAX, 100}};
+    for (const auto& [given, valid] : cases) EXPECT_EQ(ValidMaxLevelPercent(given), valid) << given;
+}
+
+TEST(MaxLevel, TheLimitIsWholeStepsAndTheTipShowsExactlyItsPerCent) {
+    EXPECT_EQ(MaxLevelVolume(1, 65535), 655u);
+    EXPECT_EQ(MaxLevelVolume(50, 65535), 32750u);
+    EXPECT_EQ(MaxLevelVolume(99, 65535), 64845u);
+    EXPECT_EQ(MaxLevelVolume(100, 65535), 65535u);
+    EXPECT_EQ(MaxLevelVolume(0, 65535), 65535u);
+    // A scale not yet opened has nothing above its top.
+    EXPECT_EQ(MaxLevelVolume(50, 0), 0u);
+    for (int32_t percent = 1; percent <= 100; ++percent) {
+        EXPECT_EQ(VolumePercent(MaxLevelVolume(percent, 65535), 65535), static_cast<uint32_t>(percent)) << percent;
+    }
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(RoundHalfEven(352.5L), 352);
     EXPECT_EQ(RoundHalfEven(353.5L), 354);

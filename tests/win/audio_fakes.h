@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
+#include <audiopolicy.h>
 #include <objbase.h>
 #include <propsys.h>
 
@@ -151,8 +152,10 @@ public:
     std::wstring id;
     FakeEndpointVolume volume;
     FakePropertyStore properties;
+    IAudioSessionManager2* sessions = nullptr;  // the device's audio sessions (session_fakes.h)
 
     HRESULT STDMETHODCALLTYPE Activate(REFIID iid, DWORD, PROPVARIANT*, void** object) override {
+        if (sessions && SameGuid(iid, __uuidof(IAudioSessionManager2))) return sessions->QueryInterface(iid, object);
         if (!SameGuid(iid, __uuidof(IAudioEndpointVolume))) return E_NOINTERFACE;
         volume.AddRef();
         *object = static_cast<IAudioEndpointVolume*>(&volume);

@@ -1,0 +1,179 @@
+#include "sound/app_audio.h"
+
+#include <mmdeviceapi.h>
+#include <tlhelp32.h>
+
+#include <string>
+
+#include "sound/endpoint_volume.h"
+#include "sound/volume_math.h"
+#include "sys/handles.h"
+#include "sys/system_library.h"
+
+namespace sonaro {
+
+namespace {
+
+uint32_t ProcessOfWindow(HWND window) noexcept {
+    DWORD pid = 0;
+    if (window) GetWindowThreadProcessId(window, &pid);
+    return pid;
+}
+
+uint64_t CreationTime(uint32_t pid) noexcept {
+    const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!process || !GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return 0;
+    return uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
+}
+
+// version.dll is not one of the libraries the system keeps for itself: loaded by its full path
+// when a name is first needed.
+template <typename Function>
+Function VersionCall(const char* name) noexcept {
+    static const HMODULE library = LoadSystemLibrary(L"version.dll");
+    return library ? SystemFunction<Function>(GetProcAddress(library, name)) : nullptr;
+}
+
+void AppendHex4(std::wstring& text, unsigned value) {
+    for (int shift = 12; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(value >> shift) & 0xF];
+}
+
+std::wstring DescriptionInFile(const wchar_t* path) noexcept {
+    const auto size = VersionCall<decltype(&GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
+    const auto read = VersionCall<decltype(&GetFileVersionInfoW)>("GetFileVersionInfoW");
+    const auto query = VersionCall<decltype(&VerQueryValueW)>("VerQueryValueW");
+    if (!size || !read || !query) return {};
+    DWORD ignored = 0;
+    const DWORD bytes = size(path, &ignored);
+    if (bytes == 0) return {};
+    std::wstring block((bytes + 1) / sizeof(wchar_t) + 1, L'\0');
+    if (!read(path, 0, bytes, block.data())) return {};
+    // The first language the file lists, else US English in Unicode.
+    WORD* languages = nullptr;
+    UINT length = 0;
+    unsigned language = 0x0409, codePage = 0x04B0;
+    if (query(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&languages), &length) &&
+        languages && length >= 2 * sizeof(WORD)) {
+        language = languages[0];
+        codePage = languages[1];
+    }
+    std::wstring key = L"\\StringFileInfo\\";
+    AppendHex4(key, language);
+    AppendHex4(key, codePage);
+    key += L"\\FileDescription";
+    wchar_t* text = nullptr;
+    if (!query(block.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) || !text || length == 0) return {};
+    std::wstring description(text, wcsnlen(text, length));
+    // Descriptions often end in blanks.
+    while (!description.empty() && description.back() == L' ') description.pop_back();
+    return description;
+}
+
+// The listing of one device's sessions, appended to what the command sees.
+void AddSessions(IMMDevice* device, uint32_t deviceIndex, std::vector<SessionRecord>& sessions,
+                 std::vector<ComPtr<ISimpleAudioVolume>>& controls) noexcept {
+    ComPtr<IAudioSessionManager2> manager;
+    ComPtr<IAudioSessionEnumerator> list;
+    int count = 0;
+    if (FAILED(device->Activate(__uuidof(IAudioSessionManager2), CLSCTX_ALL, nullptr, manager.put_void())) ||
+        FAILED(manager->GetSessionEnumerator(list.put())) || FAILED(list->GetCount(&count))) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        ComPtr<IAudioSessionControl> control;
+        ComPtr<IAudioSessionControl2> control2;
+        ComPtr<ISimpleAudioVolume> volume;
+        AudioSessionState state = AudioSessionStateInactive;
+        DWORD pid = 0;
+        float level = 0;
+        BOOL muted = FALSE;
+        // A session whose process has ended keeps its entry, expired; its id may be anyone's now.
+        if (FAILED(list->GetSession(i, control.put())) || FAILED(control->GetState(&state)) ||
+            state == AudioSessionStateExpired ||
+            FAILED(control->QueryInterface(__uuidof(IAudioSessionControl2), control2.put_void())) ||
+            FAILED(control2->GetProcessId(&pid)) ||
+            FAILED(control->QueryInterface(__uuidof(ISimpleAudioVolume), volume.put_void())) ||
+            FAILED(volume->GetMasterVolume(&level)) || FAILED(volume->GetMute(&muted))) {
+            continue;
+        }
+        SessionRecord record;
+        record.pid = pid;
+        record.device = deviceIndex;
+        record.volume = ScalarToVolume(level);
+        record.muted = muted != FALSE;
+        LPWSTR name = nullptr;
+        if (SUCCEEDED(control->GetDisplayName(&name)) && name) record.displayName = name;
+        CoTaskMemFree(name);
+        sessions.push_back(std::move(record));
+        controls.push_back(std::move(volume));
+    }
+}
+
+}  // namespace
+
+ForegroundRecord ForegroundOfThisSystem() noexcept {
+    ForegroundRecord front;
+    const HWND window = GetForegroundWindow();
+    front.windowPid = ProcessOfWindow(window);
+    wchar_t className[32] = {};
+    if (window && GetClassNameW(window, className, 32) && wcscmp(className, L"ApplicationFrameWindow") == 0) {
+        // The frame belongs to ApplicationFrameHost; the app itself owns the core window inside.
+        const uint32_t hosted =
+            ProcessOfWindow(FindWindowExW(window, nullptr, L"Windows.UI.Core.CoreWindow", nullptr));
+        if (hosted != front.windowPid) front.hostedPid = hosted;
+    }
+    return front;
+}
+
+std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept {
+    std::vector<ProcessRecord> processes;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID, CreationTime(entry.th32ProcessID),
+                             entry.szExeFile});
+    }
+    return processes;
+}
+
+std::wstring FileDescriptionOfThisSystem(uint32_t pid) noexcept {
+    const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = MAX_PATH * 2;
+    if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &length)) return {};
+    return DescriptionInFile(path);
+}
+
+ForegroundRecord SystemAppAudio::Foreground() { return seams::AppAudio.Foreground(); }
+std::vector<ProcessRecord> SystemAppAudio::Processes() { return seams::AppAudio.Processes(); }
+std::wstring SystemAppAudio::FileDescription(uint32_t pid) { return seams::AppAudio.FileDescription(pid); }
+
+std::vector<SessionRecord> SystemAppAudio::Sessions() {
+    std::vector<SessionRecord> sessions;
+    controls_.clear();
+    ComPtr<IMMDeviceEnumerator> enumerator;
+    ComPtr<IMMDeviceCollection> devices;
+    UINT count = 0;
+    if (FAILED(seams::Endpoint.CreateDeviceEnumerator(enumerator.put())) || !enumerator ||
+        FAILED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.put())) ||
+        FAILED(devices->GetCount(&count))) {
+        return sessions;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        ComPtr<IMMDevice> device;
+        if (SUCCEEDED(devices->Item(i, device.put()))) AddSessions(device.get(), i, sessions, controls_);
+    }
+    return sessions;
+}
+
+bool SystemAppAudio::SetSession(size_t index, uint32_t volume, bool muted) {
+    if (index >= controls_.size()) return false;
+    ISimpleAudioVolume* control = controls_[index].get();
+    const bool levelSet = SUCCEEDED(control->SetMasterVolume(VolumeToScalar(volume), nullptr));
+    return SUCCEEDED(control->SetMute(muted ? TRUE : FALSE, nullptr)) && levelSet;
+}
+
+}  // namespace sonaro

@@ -1,0 +1,191 @@
+// The volume limit (MaxLevel in [Extras]) on the endpoint backend over a fake device: no
+// volume command passes it, a level found above it (when opened, or after another program's
+// change) is brought down; then the real sonaro.exe with MaxLevel=50.
+#include "audio_fakes.h"  // windows.h first
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings_table.h"
+#include "e2e_support.h"
+#include "sound/endpoint_volume.h"
+#include "sound/master_volume.h"
+#include "sound/sound_commands.h"
+#include "sound/volume_math.h"
+#include "test_support.h"
+
+namespace sonaro::testing {
+namespace {
+
+constexpr uint32_t kHalf = 50 * VolumeStep;  // 32750, the tip's 50 %
+
+// The options window holds the limit as one more row of the settings table; the tests that go
+// through the window or the settings file need it.
+bool MaxLevelIsASetting() {
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (std::wcscmp(key.section, kExtrasSection) == 0 && std::wcscmp(key.key, L"MaxLevel") == 0) return true;
+    }
+    return false;
+}
+
+void NotifyOutsideChange(FakeEndpointVolume& volume, float level) {
+    ASSERT_NE(volume.callback, nullptr);
+    volume.level = level;
+    AUDIO_VOLUME_NOTIFICATION_DATA data{};
+    data.fMasterVolume = level;
+    data.nChannels = 1;
+    OnWorkerThread([&] { volume.callback->OnNotify(&data); });
+}
+
+// The options the commands consult, with the limit and step as given.
+struct LimitedHost final : SoundCommandHost {
+    int32_t limit = 100;
+    uint32_t step = VolumeStep;
+    bool UpFromMuteChecked() override { return false; }
+    bool FromZeroChecked() override { return false; }
+    bool DownFromMuteChecked() override { return false; }
+    void ShowSoundOnIcon() override {}
+    void ShowSoundOffIcon() override {}
+    uint32_t ChosenVolumeStep() override { return step; }
+    int32_t MaxLevelPercent() override { return limit; }
+};
+
+class MaxLevel : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Audio = &audio;
+        audio.enumerator.defaultDevice = &audio.speakers;
+        audio.speakers.volume.level = 1.0f;  // another program left it at the top
+    }
+    void TearDown() override {
+        sound().UseBackend(nullptr);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
+        }
+        MainWindowTest::TearDown();
+        EXPECT_TRUE(audio.AllReleased());
+        Audio = nullptr;
+    }
+    void OpenEndpoint() {
+        auto backend = MakeEndpointVolumeBackend(form().Handle);
+        ASSERT_NE(backend, nullptr);
+        sound().UseBackend(std::move(backend));
+        sound().OpenMasterVolume();
+        audio.speakers.volume.writes.clear();  // the probe of whether the endpoint takes writes
+    }
+    void DispatchVolumeChanges() {
+        MSG msg;
+        while (PeekMessageW(&msg, form().Handle, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTVOLUMECHANGE, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+        }
+    }
+    float LastWrite() const { return audio.speakers.volume.writes.empty() ? -1.0f : audio.speakers.volume.writes.back(); }
+
+    FakeAudioSystem audio;
+    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
+                                                                              &CreateFakeEnumerator};
+};
+
+TEST_F(MaxLevel, TheEndpointNeverGoesAboveTheLimitAtAnyStep) {
+    OpenEndpoint();
+    ASSERT_EQ(sound().CurrentVolume, 65535u);
+    for (const uint32_t percent : {1u, 5u, 20u}) {
+        for (const int32_t limit : {1, 50, 99}) {
+            LimitedHost host;
+            host.limit = limit;
+            host.step = percent * VolumeStep;
+            audio.speakers.volume.level = 1.0f;
+            sound().ReadMasterVolume();
+            EXPECT_TRUE(KeepUnderMaxLevel(sound(), host));
+            const float top = VolumeToScalar(MaxLevelVolume(limit, 65535));
+            EXPECT_EQ(LastWrite(), top) << "brought down to " << limit << " %";
+            for (int i = 0; i < 3; ++i) VolumeDownCommand(sound(), host);
+            for (int i = 0; i < 120; ++i) {
+                VolumeUpCommand(sound(), host);
+                ASSERT_LE(audio.speakers.volume.level, top) << "step " << percent << " %, limit " << limit << " %";
+            }
+            EXPECT_EQ(audio.speakers.volume.level, top) << "and the limit itself is reached";
+        }
+    }
+}
+
+TEST_F(MaxLevel, WithoutALimitNothingIsWrittenAndTheTopIsReached) {
+    OpenEndpoint();
+    LimitedHost host;  // 100 %
+    EXPECT_FALSE(KeepUnderMaxLevel(sound(), host));
+    EXPECT_TRUE(audio.speakers.volume.writes.empty());
+    // An outside change is only read, as designed.
+    NotifyOutsideChange(audio.speakers.volume, VolumeToScalar(60000));
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, 60000u);
+    EXPECT_TRUE(audio.speakers.volume.writes.empty());
+    for (int i = 0; i < 20; ++i) form().VolumeUpCommand();
+    EXPECT_EQ(sound().CurrentVolume, 65535u);
+}
+
+// Through the main window, with the limit read from the settings file as the program reads it.
+TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
+    if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    WriteWholeFile(settingsPath, "[Extras]\r\nMaxLevel=50\r\n");
+    form().ReadParams();
+    OpenEndpoint();
+    form().KeepUnderMaxLevel();  // as start-up does
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+    EXPECT_EQ(LastWrite(), VolumeToScalar(kHalf));
+    // Another program turns it up: the change notification brings it down again.
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+    EXPECT_EQ(audio.speakers.volume.level, VolumeToScalar(kHalf));
+    // Ten volume-up keys stay at it; the tip still reads 50 %.
+    for (int i = 0; i < 10; ++i) form().VolumeUpCommand();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+    EXPECT_EQ(VolumePercent(sound().CurrentVolume, sound().MaxVolume), 50u);
+}
+
+// The real program, started with MaxLevel=50 in [Extras] on Wine's mixer (which starts at the top).
+TEST(MaxLevelEndToEnd, TheTipShowsAtMostTheLimitAfterStartUpAndAfterTenVolumeUpKeys) {
+    if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    ForgetLeftoverHotKeyAtoms();
+    SonaroInstall install;
+    install.WriteSettings(
+        "[HotKeys]\r\nHotKeyVolumeUp=49190\r\nHotKeyVolumeDown=49192\r\n[Options]\r\nShowHint=1\r\nLang=1\r\n"
+        "[Extras]\r\nMaxLevel=50\r\n");
+    TaskbarObserver taskbar;
+    SonaroProcess sonaro(install.Exe());
+    const StartedWithIcon started = WaitForIcon(sonaro, taskbar, 15000);
+    ASSERT_NE(started.main, nullptr);
+    const auto percentIn = [](const std::wstring& tip) {
+        const size_t at = tip.rfind(L"Volume: ");
+        return at == std::wstring::npos ? -1 : std::stoi(tip.substr(at + 8));
+    };
+    const int atStart = percentIn(started.added->tip);
+    EXPECT_GE(atStart, 0) << Narrow(started.added->tip);
+    EXPECT_LE(atStart, 50) << Narrow(started.added->tip);
+
+    // Three steps down (so that the keys up have something to show), then ten up.
+    const ATOM up = GlobalFindAtomW(L"HotKeyVolumeUp"), down = GlobalFindAtomW(L"HotKeyVolumeDown");
+    ASSERT_NE(up, 0);
+    ASSERT_NE(down, 0);
+    for (int i = 0; i < 3; ++i) PostMessageW(started.main, WM_HOTKEY, down, 0);
+    for (int i = 0; i < 10; ++i) PostMessageW(started.main, WM_HOTKEY, up, 0);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(started.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);  // the keys are handled
+    PumpMessages(200);
+    int highest = -1;
+    for (const ShellNotification& n : taskbar.Notifications) {
+        if (n.window == started.main) highest = std::max(highest, percentIn(n.tip));
+    }
+    EXPECT_EQ(percentIn(taskbar.Notifications.back().tip), 50) << "the keys reach the limit";
+    EXPECT_LE(highest, 50) << "no tip above it";
+    PostMessageW(started.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(sonaro.WaitExit(15000), 0u);
+    ForgetLeftoverHotKeyAtoms();
+}
+
+}  // namespace
+}  // namespace sonaro::testing
