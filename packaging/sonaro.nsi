@@ -433,7 +433,8 @@ Function WriteNewSettings
   FileWrite $0 "SinglClick=0$\r$\nLang=$7$\r$\nUpFromMute=0$\r$\nDownFromMute=0$\r$\nShowHint=0$\r$\n"
   FileWrite $0 "FromState=0$\r$\nStartup=$StartWithWindows$\r$\n"
   FileWrite $0 "[Extras]$\r$\nWheel=1$\r$\nStep=1$\r$\nAnyPlayer=1$\r$\nHotKeyPlayPause=$6$\r$\n"
-  FileWrite $0 "HotKeyNextDevice=0$\r$\nOSD=1$\r$\nLevelIcon=1$\r$\n"
+  FileWrite $0 "HotKeyNextDevice=0$\r$\nHotKeyMicMute=0$\r$\nHotKeyAppVolumeUp=0$\r$\nHotKeyAppVolumeDown=0$\r$\n"
+  FileWrite $0 "HotKeyAppMute=0$\r$\nOSD=1$\r$\nLevelIcon=1$\r$\nMicIcon=1$\r$\nMaxLevel=100$\r$\n"
   FileClose $0
 FunctionEnd
 

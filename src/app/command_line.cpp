@@ -127,7 +127,7 @@ const wchar_t kCommandUsage[] =
 
 std::wstring CannotDoText(const CommandRecord& record) {
     switch (static_cast<ProgramCommand>(record.command)) {
-    case ProgramCommand::MicMute: return L"The microphone cannot be muted: not available.";
+    case ProgramCommand::MicMute: return L"The microphone cannot be muted: there is no capture device.";
     case ProgramCommand::NextDevice:
         return L"No other output device can be chosen: there is none, or the system offers no way to choose one.";
     case ProgramCommand::Diagnose: return L"The report could not be written to " + CommandPath(record) + L".";

@@ -43,18 +43,17 @@ LRESULT CALLBACK HotKeyFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lPa
             SendMessageW(field, HKM_SETHOTKEY, 0, 0);
             return 0;
         }
-        break;
-    case WM_NCDESTROY:
-        ForgetHotKeyFieldValue(field);
-        RemoveWindowSubclass(field, HotKeyFieldProc, kFieldWatchId);
-        break;
-    case WM_KEYDOWN:
+        [[fallthrough]];
     case WM_SYSKEYDOWN:
     case HKM_SETHOTKEY: {
         const LRESULT result = DefSubclassProc(field, msg, wParam, lParam);
         if (msg == HKM_SETHOTKEY || SettlesHotKeyField(static_cast<uint32_t>(wParam))) NoteHotKeyFieldValue(field);
         return result;
     }
+    case WM_NCDESTROY:
+        ForgetHotKeyFieldValue(field);
+        RemoveWindowSubclass(field, HotKeyFieldProc, kFieldWatchId);
+        break;
     default:
         break;
     }

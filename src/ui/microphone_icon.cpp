@@ -17,8 +17,15 @@ static_assert(kMicMuteRow >= 0);
 
 }  // namespace
 
-void TForm1::MicMuteCommand() {
-    const std::optional<bool> muted = Mic.ToggleMute();
+void TForm1::MicMuteCommand() { ShowMicMuteCommand(Mic.ToggleMute()); }
+
+bool TForm1::SetMicMuteCommand(bool muted) {
+    const std::optional<bool> now = Mic.SetMuted(muted);
+    ShowMicMuteCommand(now);
+    return now.has_value();
+}
+
+void TForm1::ShowMicMuteCommand(std::optional<bool> muted) {
     if (!muted) return;  // no capture device: nothing to say
     ShowMicrophoneState(muted);
     if (!CheckBoxOsd.Checked()) return;

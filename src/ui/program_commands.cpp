@@ -59,8 +59,13 @@ int Carry(TForm1& form, const CommandRecord& record) {
         if (toggle) form.ToggleMuteCommand();
         return kCommandDone;
     }
-    case ProgramCommand::MicMute:
-        return MicrophoneMuteHook && MicrophoneMuteHook(wanted) ? kCommandDone : kCommandCannotDo;
+    case ProgramCommand::MicMute: {
+        // "on" is the microphone muted, as for the sound.
+        const std::optional<bool> muted = form.Mic.Muted();
+        if (!muted) return kCommandCannotDo;  // no capture device
+        const bool mute = wanted == CommandSwitch::Toggle ? !*muted : wanted == CommandSwitch::On;
+        return form.SetMicMuteCommand(mute) ? kCommandDone : kCommandCannotDo;
+    }
     case ProgramCommand::NextDevice: {
         std::wstring name;
         if (!SwitchToNextOutputDevice(name)) return kCommandCannotDo;

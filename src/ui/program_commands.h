@@ -12,10 +12,6 @@ namespace sonaro {
 
 class TForm1;
 
-// Mutes, unmutes or toggles the default input device; false when there is none or it cannot
-// be switched. The microphone feature fills it in; until then /micmute answers "cannot do".
-inline bool (*MicrophoneMuteHook)(CommandSwitch wanted) = nullptr;
-
 // Checks what WM_COPYDATA brought (nothing of it is trusted) and carries out a valid command.
 LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData);
 

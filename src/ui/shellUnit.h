@@ -203,6 +203,8 @@ public:
     void NextOutputDeviceCommand();
     // Mutes or unmutes the microphone and shows it; without a capture device, nothing.
     void MicMuteCommand();
+    // Mutes (true) or unmutes the microphone and shows it; false without a capture device.
+    bool SetMicMuteCommand(bool muted);
 
     // The microphone: watched while its key is applied or its icon is wanted (at start-up,
     // Apply and Cancel); its state shown on its tray icon.
@@ -211,6 +213,8 @@ public:
     void MicrophoneChange(WPARAM what);
     // The icon shows while the microphone is muted and the icon is wanted.
     void ShowMicrophoneState(std::optional<bool> muted);
+    // What a microphone command left: on its icon and on the display.
+    void ShowMicMuteCommand(std::optional<bool> muted);
     bool MicIconShown() const { return micIconShown_; }
     // A mouse message on the microphone's icon: a click unmutes.
     void MicIconMessage(LPARAM mouseMessage);

@@ -113,7 +113,7 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
 
     // What it cannot do: exit code 3 and why.
     EXPECT_EQ(Run(L"/micmute toggle"), 3u);
-    EXPECT_NE(ReadWholeFile(output).find(L"not available"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+    EXPECT_NE(ReadWholeFile(output).find(L"no capture device"), std::wstring::npos) << Narrow(ReadWholeFile(output));
     // The system offers no way to choose the output device here (Wine registers no policy object).
     EXPECT_EQ(Run(L"/nextdevice"), 3u);
     EXPECT_NE(ReadWholeFile(output).find(L"No other output device"), std::wstring::npos);
