@@ -1,15 +1,33 @@
 // The real sonaro.exe driven from the command line, as a script, a scheduled task or a desktop
 // shortcut would: commands to the resident copy, their exit codes, bad input, and the report.
 #include <windows.h>
+#include <mmdeviceapi.h>
+#include <objbase.h>
 
 #include <string>
 
 #include "app/command_line.h"
+#include "sound/endpoint_volume.h"
+#include "sys/com_ptr.h"
 #include "e2e_support.h"
 #include "test_support.h"
 
 namespace sonaro::testing {
 namespace {
+
+// Whether this system has a default capture device, as the resident copy will look it up.
+bool HasCaptureDevice() {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool found = false;
+    {
+        ComPtr<IMMDeviceEnumerator> enumerator;
+        ComPtr<IMMDevice> device;
+        found = SUCCEEDED(CreateSystemDeviceEnumerator(enumerator.put())) &&
+                SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eCapture, eConsole, device.put()));
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return found;
+}
 
 constexpr DWORD kStart = 15000;
 
@@ -111,9 +129,15 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
     EXPECT_EQ(taskbar.Notifications.size(), mark) << "the resident copy heard nothing";
     EXPECT_TRUE(resident.Running());
 
-    // What it cannot do: exit code 3 and why.
-    EXPECT_EQ(Run(L"/micmute toggle"), 3u);
-    EXPECT_NE(ReadWholeFile(output).find(L"no capture device"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+    // The microphone: switched where the system has a capture device, else exit code 3 and why.
+    if (HasCaptureDevice()) {
+        EXPECT_EQ(Run(L"/micmute toggle"), 0u);
+        EXPECT_EQ(Run(L"/micmute toggle"), 0u);
+    } else {
+        EXPECT_EQ(Run(L"/micmute toggle"), 3u);
+        EXPECT_NE(ReadWholeFile(output).find(L"no capture device"), std::wstring::npos)
+            << Narrow(ReadWholeFile(output));
+    }
     // The system offers no way to choose the output device here (Wine registers no policy object).
     EXPECT_EQ(Run(L"/nextdevice"), 3u);
     EXPECT_NE(ReadWholeFile(output).find(L"No other output device"), std::wstring::npos);
