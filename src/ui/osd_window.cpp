@@ -153,7 +153,8 @@ void OsdWindow::Show(const OsdContent& content) {
         // The message takes the row beside the picture, where the bar and the figure stand.
         const PanelRect row{layout.bar.left, layout.picture.top,
                             layout.figure.left + layout.figure.width - layout.bar.left, layout.picture.height};
-        Text(dc, figureFont_.get(), kText, row, content.message, DT_LEFT | DT_END_ELLIPSIS);
+        // In the name's font: the figure's would cut "Микрофон выключен" in the row.
+        Text(dc, nameFont_.get(), kText, row, content.message, DT_LEFT | DT_END_ELLIPSIS);
     } else if (content.levelShown) {
         FillPart(dc, layout.bar, layout.bar.width, kTrack);
         FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
