@@ -263,8 +263,15 @@ static int Close(int count, wchar_t** exes) {
 
 /* Sonaro's window messages and control (see src/ui/shellUnit.h). */
 #define SONARO_WM_TRAYICON (WM_USER + 123)
-#define SONARO_APPLY_ID 121 /* ControlId idOptionsButtonOk */
 #define SYNC_TIMEOUT_MS 10000
+
+static BOOL CALLBACK FindApply(HWND child, LPARAM found) {
+    wchar_t name[64] = L"";
+    GetWindowTextW(child, name, 64);
+    if (lstrcmpW(name, L"Применить") != 0 && lstrcmpW(name, L"Apply") != 0) return TRUE;
+    *(HWND*)found = child;
+    return FALSE;
+}
 #define MENU_TIMEOUT_MS 10000
 #define SYSTEM_HANDLE_INFORMATION_CLASS 16
 #define PEB_GDI_SHARED_HANDLE_TABLE 0xF8 /* x86_64 layout */
@@ -586,7 +593,7 @@ static int VolumeCommands(Target* target, int count) {
 static int Applies(Target* target, int count) {
     DWORD_PTR answer;
     for (int i = 0; i < count; ++i) {
-        if (!SendMessageTimeoutW(target->main, WM_COMMAND, MAKEWPARAM(SONARO_APPLY_ID, BN_CLICKED),
+        if (!SendMessageTimeoutW(target->main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(target->apply), BN_CLICKED),
                                  (LPARAM)target->apply, SMTO_NORMAL, SYNC_TIMEOUT_MS, &answer)) {
             Fail("Apply did not return (an error box?)", L"");
             return 0;
@@ -685,7 +692,6 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
                           {"menu", MenuOpenings, 50, 2 * menus > 100 ? 2 * menus : 100, 2000}};
     const int counts[3] = {volume, applies, menus};
     Target target;
-    wchar_t name[64] = L"";
     int ok;
     ZeroMemory(&target, sizeof target);
     target.unixPid = unixPid;
@@ -699,14 +705,13 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
     }
     WaitForInputIdle(target.process, START_TIMEOUT_MS);
     target.main = FindTopLevel(target.id, L"TForm1", FALSE);
-    target.apply = target.main ? GetDlgItem(target.main, SONARO_APPLY_ID) : NULL;
+    /* The Apply button is found by its caption, in either language: its identifier is the
+       program's own business. */
+    if (target.main) EnumChildWindows(target.main, FindApply, (LPARAM)&target.apply);
     target.up = GlobalFindAtomW(L"HotKeyVolumeUp");
     target.down = GlobalFindAtomW(L"HotKeyVolumeDown");
     target.next = GlobalFindAtomW(L"HotKeyWinampNext");
-    /* The identifier is checked by the button's caption, in either language. */
-    if (target.apply) GetWindowTextW(target.apply, name, 64);
     if (!target.main || !target.apply ||
-        (lstrcmpW(name, L"Применить") != 0 && lstrcmpW(name, L"Apply") != 0) ||
         !target.up || !target.down || !target.next || !CreatePlayer()) {
         Fail("no main window, Apply button or hot keys (or no stand-in player) for", exe);
         return 1;
