@@ -144,10 +144,15 @@ void TControl::SetEnabled(bool enabled) const { EnableWindow(Handle, enabled); }
 bool TControl::Enabled() const { return IsWindowEnabled(Handle) != FALSE; }
 bool TControl::Visible() const { return (GetWindowLongPtrW(Handle, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-RECT TControl::PlaceInParent() const {
-    RECT rc;
+RECT TControl::PlaceInParentPixels() const {
+    RECT rc{};
     GetWindowRect(Handle, &rc);
     MapWindowPoints(HWND_DESKTOP, GetParent(Handle), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+RECT TControl::PlaceInParent() const {
+    const RECT rc = PlaceInParentPixels();
     return RECT{Unscaled(rc.left), Unscaled(rc.top), Unscaled(rc.right), Unscaled(rc.bottom)};
 }
 

@@ -32,6 +32,7 @@ public:
     bool Enabled() const;
     bool Visible() const;
     RECT PlaceInParent() const;  // in design pixels
+    RECT PlaceInParentPixels() const;
 };
 
 class TCheckBox : public TControl {

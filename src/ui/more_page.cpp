@@ -12,6 +12,19 @@ namespace sonaro {
 
 namespace {
 
+constexpr int kArrowsWidth = 16;
+
+// Set beside their field, the arrows take a width of the system's choosing, which need not follow
+// the scaling (some systems keep them 16 pixels wide at 200 %): they are given the scaled width,
+// at the same right edge, and the field gives up what they gain.
+void KeepArrowsScaled(const TControl& edit, const TControl& arrows, int width) {
+    const RECT a = arrows.PlaceInParentPixels(), e = edit.PlaceInParentPixels();
+    const int gain = width - (a.right - a.left);
+    if (gain == 0 || e.right - e.left - gain <= 0) return;
+    SetWindowPos(arrows.Handle, nullptr, a.left - gain, a.top, width, a.bottom - a.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(edit.Handle, nullptr, 0, 0, e.right - e.left - gain, e.bottom - e.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
 // A number field with its arrows at its right edge, which keep the number within low..high.
 void CreateNumberField(TControl& edit, TControl& arrows, HWND panel, const ControlPlace& place, int editId, int arrowsId, int low,
                        int high, HFONT font) {
@@ -22,6 +35,7 @@ void CreateNumberField(TControl& edit, TControl& arrows, HWND panel, const Contr
                     panel, {place.left + place.width, place.top, 16, place.height}, arrowsId, nullptr);
     SendMessageW(arrows.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.Handle), 0);
     SendMessageW(arrows.Handle, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+    KeepArrowsScaled(edit, arrows, Scaled(kArrowsWidth));
 }
 
 // The number a field shows, or 0 when it is empty (it takes digits only).

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "../res/resource.h"
 #include "app/application.h"
 #include "sound/endpoint_volume.h"
@@ -10,6 +12,7 @@
 #include "ui/form_window.h"
 #include "ui/language_tables.h"
 #include "ui/program_commands.h"
+#include "ui/ui_rules.h"
 
 namespace sonaro {
 
@@ -84,6 +87,31 @@ bool TForm1::Create(HINSTANCE instance) {
     return true;
 }
 
+namespace {
+
+enum class FieldAnchor { Top, Middle };
+
+// A hot key field writes its text one border below its top edge, whatever its height: scaled up,
+// the designed height leaves the text at the top of a tall field. The field is made as tall as
+// its text needs, kept on its label's line (the middle of its place beside a label, the top under
+// one). At 100 % the designed height is what the text needs and nothing moves.
+void FitHotKeyFieldToText(HWND field, FieldAnchor anchor) {
+    RECT window, client;
+    if (!GetWindowRect(field, &window) || !GetClientRect(field, &client)) return;
+    const int frame = (window.bottom - window.top) - client.bottom;
+    const int gap = GetSystemMetrics(SM_CYBORDER);
+    const int wanted = TextExtent(field, L"Ctrl").cy + 2 * gap + frame;
+    const int height = window.bottom - window.top;
+    // One pixel more below than above is no visible difference.
+    if (wanted <= 0 || height - wanted < 2) return;
+    POINT place{window.left, window.top};
+    ScreenToClient(GetParent(field), &place);
+    if (anchor == FieldAnchor::Middle) place.y += (height - wanted) / 2;
+    SetWindowPos(field, nullptr, place.x, place.y, window.right - window.left, wanted, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
     // The fields first: they are the tab stops, in the rows' order.
     for (int row = 0; row < kHotKeyRowCount; ++row) {
@@ -96,6 +124,7 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
                                    WS_EX_CLIENTEDGE);
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
+        FitHotKeyFieldToText(field.Handle, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
     }
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
@@ -183,6 +212,7 @@ void TForm1::CreateControls() {
                                    Panel1.Handle, {8, 41, 137, 17}, idCheckBox4, font);
     Label1.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::Label1), WS_VISIBLE | SS_NOPREFIX, Panel1.Handle,
                                 {8, 16, 149, 13}, 0, font);
+    FitComboBox1ToItems();
 
     CreateMorePage(font);
     WatchHotKeyFieldFocus();
@@ -196,6 +226,36 @@ void TForm1::CreateControls() {
     RadioButtonOptions.SetChecked(true);
     // The stored layout has the second page active; start-up selects the first.
     PageControlOptions.SetActivePageIndex(1);
+}
+
+void TForm1::FitComboBox1ToItems() const {
+    // The language box shows its choice in an edit field, which scrolls a text longer than
+    // itself to its end ("нглийский (Eng)"). In fonts wider than the designed one the box grows
+    // to hold its longest item: into the page's right margin (half of it is kept), then towards
+    // its label, whose text, in either language, it leaves clear.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(ComboBox1.Handle, &info) || !info.hwndItem) return;
+    int longest = 0;
+    for (const wchar_t* item : kComboBox1Items) longest = std::max(longest, TextWidth(ComboBox1.Handle, item));
+    const DWORD margins = static_cast<DWORD>(SendMessageW(info.hwndItem, EM_GETMARGINS, 0, 0));
+    RECT box = ComboBox1.PlaceInParentPixels(), panel{};
+    GetClientRect(Panel1.Handle, &panel);
+    RECT field{};
+    GetClientRect(info.hwndItem, &field);
+    const int chrome = (box.right - box.left) - field.right;
+    const int caret = 2 * GetSystemMetrics(SM_CXBORDER);
+    const int needed = longest + chrome + LOWORD(margins) + HIWORD(margins) + caret;
+    int label = 0;
+    for (const Language language : {Language::Russian, Language::English}) {
+        label = std::max(label, TextWidth(Label1.Handle, CaptionText(CaptionTarget::Label1, language)));
+    }
+    const RECT labelPlace = Label1.PlaceInParentPixels();
+    const Span span = WidenToHold({box.left, box.right}, needed, labelPlace.left + label + Scaled(4),
+                                  panel.right - Scaled(4));
+    if (span.left == box.left && span.right == box.right) return;
+    SetWindowPos(ComboBox1.Handle, nullptr, span.left, box.top, span.right - span.left, box.bottom - box.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::CreatePopupMenu1() {

@@ -305,6 +305,7 @@ private:
     void CreateMorePage(HFONT font);
     // The fields and labels of the hot key rows that stand on a page, in its panel.
     void CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font);
+    void FitComboBox1ToItems() const;
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);

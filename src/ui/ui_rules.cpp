@@ -1,5 +1,7 @@
 #include "ui/ui_rules.h"
 
+#include <algorithm>
+
 #include "sound/volume_math.h"
 
 namespace sonaro {
@@ -78,6 +80,13 @@ int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaul
     if (room >= sides * defaultPadding) return defaultPadding;
     if (room < sides * minimumPadding) return minimumPadding;
     return room / sides;
+}
+
+Span WidenToHold(Span span, int needed, int leftLimit, int rightLimit) {
+    if (span.right - span.left >= needed) return span;
+    span.right = std::max(span.right, std::min(rightLimit, span.left + needed));
+    span.left = std::min(span.left, std::max(leftLimit, span.right - needed));
+    return span;
 }
 
 int PageStepForKey(uint32_t key, bool ctrl, bool shift, bool alt, bool inHotKeyField) {

@@ -72,6 +72,15 @@ int CenteredNotNegative(int screenSize, int windowSize);
 // padding with which they fit, never less than minimumPadding (they may then still not fit).
 int TabPaddingToFit(std::span<const int> contentWidths, int rowWidth, int defaultPadding, int minimumPadding);
 
+// A control's span [left, right) widened to hold `needed` pixels: first to the right, as far as
+// rightLimit, then to the left, as far as leftLimit. A span that holds them already is kept; one
+// that cannot is widened to both limits.
+struct Span {
+    int left = 0, right = 0;
+    bool operator==(const Span&) const = default;
+};
+Span WidenToHold(Span span, int needed, int leftLimit, int rightLimit);
+
 // The options window's pages from the keyboard, as in the system's property sheets: Ctrl+Tab
 // and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the previous
 // one; with Alt nothing. In a hot key field Ctrl+Page Down and Up are combinations the user

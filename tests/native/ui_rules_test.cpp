@@ -46,6 +46,27 @@ TEST(TabPadding, ShrinksOnlyAsMuchAsTheRowNeeds) {
     EXPECT_EQ(TabPaddingToFit(std::vector<int>{10}, 100, 0, 1), 0);
 }
 
+TEST(WidenToHold, GrowsRightThenLeftWithinItsLimits) {
+    const struct {
+        const char* what;
+        Span span;
+        int needed;
+        Span expected;
+    } cases[] = {
+        {"holds it already", {162, 275}, 100, {162, 275}},
+        {"holds it exactly", {162, 275}, 113, {162, 275}},
+        {"room on the right", {162, 275}, 116, {162, 278}},
+        {"right limit reached, then to the left", {162, 275}, 124, {156, 280}},
+        {"both limits reached", {162, 275}, 200, {150, 280}},
+        {"the right limit reached exactly", {162, 275}, 118, {162, 280}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WidenToHold(c.span, c.needed, 150, 280), c.expected) << c.what;
+    }
+    // Limits the span already passes keep its edges where they are.
+    EXPECT_EQ(WidenToHold({100, 200}, 150, 120, 180), (Span{100, 200}));
+}
+
 TEST(PageKeys, CtrlTabTurnsEverywhereCtrlPageKeysOutsideHotKeyFields) {
     const struct {
         uint32_t key;

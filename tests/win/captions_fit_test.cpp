@@ -291,6 +291,74 @@ TEST_F(CaptionsFit, EveryCaptionOfTheOptionsWindowShowsWhole) {
     }
 }
 
+RECT PlaceIn(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The fields draw their texts whole and where the eye expects them at the scaling in use: the
+// language box shows its longest item without scrolling it, beside its label's text in either
+// language; a hot key field's text stands in its middle (it is written one border below the
+// top); the number fields' arrows are as wide as the scaling makes them; on the page "More" each
+// label stands alike against its field.
+TEST_F(CaptionsFit, FieldsShowTheirTextsWholeAndCentredAtTheScaling) {
+    TForm1& f = form();
+    COMBOBOXINFO box{};
+    box.cbSize = sizeof box;
+    ASSERT_TRUE(GetComboBoxInfo(f.ComboBox1.Handle, &box));
+    ASSERT_NE(box.hwndItem, nullptr);
+    RECT edit{};
+    GetClientRect(box.hwndItem, &edit);
+    const DWORD margins = static_cast<DWORD>(SendMessageW(box.hwndItem, EM_GETMARGINS, 0, 0));
+    const TextMeter boxText(f.ComboBox1.Handle);
+    for (const wchar_t* item : {L"Русский (Rus)", L"Английский (Eng)"}) {
+        EXPECT_GE(edit.right - LOWORD(margins) - HIWORD(margins), boxText.Width(item))
+            << Narrow(item) << " is scrolled in the language box at " << dpi_ << " dpi";
+    }
+    const RECT label = PlaceIn(f.Label1.Handle), combo = PlaceIn(f.ComboBox1.Handle);
+    for (const LanguageCase& language : kLanguages) {
+        SwitchTo(language);
+        const TextMeter labelText(f.Label1.Handle);
+        EXPECT_LE(label.left + labelText.Width(TextOf(f.Label1.Handle)), combo.left) << language.name;
+    }
+    RECT panel{};
+    GetClientRect(f.Panel1.Handle, &panel);
+    EXPECT_LE(combo.right, panel.right);
+
+    for (const THotKey& field : f.HotKeyFields) {
+        RECT client{};
+        GetClientRect(field.Handle, &client);
+        const TextMeter text(field.Handle);
+        const int above = GetSystemMetrics(SM_CYBORDER);
+        const int below = client.bottom - above - text.Needs(L"Ctrl", DT_SINGLELINE, 1000).bottom;
+        EXPECT_GE(below, above) << "text cut at the bottom, " << dpi_ << " dpi";
+        EXPECT_LE(below, above + 1) << "text not in the middle of its field, " << dpi_ << " dpi";
+    }
+
+    const struct {
+        const TControl *label, *edit, *arrows;
+    } numbers[] = {{&f.LabelStep, &f.EditStep, &f.UpDownStep}, {&f.LabelMaxLevel, &f.EditMaxLevel, &f.UpDownMaxLevel}};
+    for (const auto& n : numbers) {
+        const RECT a = PlaceIn(n.arrows->Handle), e = PlaceIn(n.edit->Handle), l = PlaceIn(n.label->Handle);
+        EXPECT_EQ(a.right - a.left, AtDpi(16, dpi_)) << "arrows at " << dpi_ << " dpi";
+        EXPECT_GE(a.left, e.right - AtDpi(2, dpi_));  // on the field's right edge
+        // The label's line of text in the middle of its field's height.
+        EXPECT_LE(std::abs((l.top + l.bottom) - (e.top + e.bottom)), 2) << Narrow(TextOf(n.label->Handle));
+    }
+    int gap = -1;
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if (kHotKeyRows[row].page != HotKeyPage::More) continue;
+        const RECT l = PlaceIn(f.HotKeyLabels[row].Handle), e = PlaceIn(f.HotKeyFields[row].Handle);
+        const std::string name = Narrow(kHotKeyRows[row].atomName);
+        EXPECT_EQ(l.left, e.left) << name;
+        EXPECT_GE(e.top, l.bottom) << name;
+        if (gap < 0) gap = e.top - l.bottom;
+        EXPECT_EQ(e.top - l.bottom, gap) << name << ": each label stands as far above its field";
+    }
+}
+
 std::vector<int> TabWidths(HWND tabs) {
     std::vector<int> widths;
     const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
