@@ -81,25 +81,6 @@ TEST_F(SonaroEveryDay, TheErrorBoxOfApplyBlocksTheOptionsWindowUntilItIsClosed) 
     RemoveDirectoryW(install.SettingsFile().c_str());
 }
 
-// A control of the program's options window by its identifier, wherever it stands.
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchControl(HWND child, LPARAM data) {
-    auto* search = reinterpret_cast<ControlSearch*>(data);
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
-    search->found = child;
-    return FALSE;
-}
-
-HWND ControlOf(HWND main, int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(main, MatchControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The text an edit control of another process holds (GetWindowText would give its caption).
 std::wstring EditText(HWND edit) {
     wchar_t text[64] = {};
@@ -130,7 +111,7 @@ TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitInt
                 {HotKeyAction::AppVolumeDown, MAKEWORD(VK_DOWN, 3), L"Front program quieter"},
                 {HotKeyAction::AppMute, MAKEWORD('M', 3), L"Front program mute"}};
     for (const auto& k : keys) {
-        const HWND field = ControlOf(main, idHotKeyFirst + HotKeyRowOf(k.action));
+        const HWND field = ChildControl(main, idHotKeyFirst + HotKeyRowOf(k.action));
         ASSERT_NE(field, nullptr) << Narrow(k.label);
         wchar_t name[32] = {};
         GetClassNameW(field, name, 32);
@@ -138,12 +119,12 @@ TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitInt
         EXPECT_NE(FindWindowExW(GetParent(field), nullptr, L"Static", k.label), nullptr) << Narrow(k.label);
         SendMessageW(field, HKM_SETHOTKEY, k.control, 0);
     }
-    const HWND micIcon = ControlOf(main, idCheckBoxMicIcon);
+    const HWND micIcon = ChildControl(main, idCheckBoxMicIcon);
     ASSERT_NE(micIcon, nullptr);
     EXPECT_EQ(WindowText(micIcon), L"Microphone indicator");
     EXPECT_EQ(SendMessageW(micIcon, BM_GETCHECK, 0, 0), BST_CHECKED);
     SendMessageW(micIcon, BM_SETCHECK, BST_UNCHECKED, 0);
-    const HWND maxLevel = ControlOf(main, idEditMaxLevel);
+    const HWND maxLevel = ChildControl(main, idEditMaxLevel);
     ASSERT_NE(maxLevel, nullptr);
     EXPECT_EQ(EditText(maxLevel), L"100");
     SendMessageW(maxLevel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"60"));
