@@ -95,19 +95,18 @@ enum class FieldAnchor { Top, Middle };
 // the designed height leaves the text at the top of a tall field. The field is made as tall as
 // its text needs, kept on its label's line (the middle of its place beside a label, the top under
 // one). At 100 % the designed height is what the text needs and nothing moves.
-void FitHotKeyFieldToText(HWND field, FieldAnchor anchor) {
-    RECT window, client;
-    if (!GetWindowRect(field, &window) || !GetClientRect(field, &client)) return;
-    const int frame = (window.bottom - window.top) - client.bottom;
+void FitHotKeyFieldToText(const THotKey& field, FieldAnchor anchor) {
+    const RECT place = field.PlaceInParentPixels();
+    RECT client{};
+    if (!GetClientRect(field.Handle, &client)) return;
+    const int height = place.bottom - place.top;
+    const int frame = height - client.bottom;
     const int gap = GetSystemMetrics(SM_CYBORDER);
-    const int wanted = TextExtent(field, L"Ctrl").cy + 2 * gap + frame;
-    const int height = window.bottom - window.top;
+    const int wanted = TextExtent(field.Handle, L"Ctrl").cy + 2 * gap + frame;
     // One pixel more below than above is no visible difference.
     if (wanted <= 0 || height - wanted < 2) return;
-    POINT place{window.left, window.top};
-    ScreenToClient(GetParent(field), &place);
-    if (anchor == FieldAnchor::Middle) place.y += (height - wanted) / 2;
-    SetWindowPos(field, nullptr, place.x, place.y, window.right - window.left, wanted, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int top = anchor == FieldAnchor::Middle ? place.top + (height - wanted) / 2 : place.top;
+    SetWindowPos(field.Handle, nullptr, place.left, top, place.right - place.left, wanted, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
                                    WS_EX_CLIENTEDGE);
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
-        FitHotKeyFieldToText(field.Handle, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
+        FitHotKeyFieldToText(field, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
     }
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
@@ -239,9 +238,9 @@ void TForm1::FitComboBox1ToItems() const {
     int longest = 0;
     for (const wchar_t* item : kComboBox1Items) longest = std::max(longest, TextWidth(ComboBox1.Handle, item));
     const DWORD margins = static_cast<DWORD>(SendMessageW(info.hwndItem, EM_GETMARGINS, 0, 0));
-    RECT box = ComboBox1.PlaceInParentPixels(), panel{};
+    const RECT box = ComboBox1.PlaceInParentPixels();
+    RECT panel{}, field{};
     GetClientRect(Panel1.Handle, &panel);
-    RECT field{};
     GetClientRect(info.hwndItem, &field);
     const int chrome = (box.right - box.left) - field.right;
     const int caret = 2 * GetSystemMetrics(SM_CXBORDER);
@@ -251,8 +250,9 @@ void TForm1::FitComboBox1ToItems() const {
         label = std::max(label, TextWidth(Label1.Handle, CaptionText(CaptionTarget::Label1, language)));
     }
     const RECT labelPlace = Label1.PlaceInParentPixels();
-    const Span span = WidenToHold({box.left, box.right}, needed, labelPlace.left + label + Scaled(4),
-                                  panel.right - Scaled(4));
+    constexpr int kGapToLabel = 4, kLeastRightMargin = 4;
+    const Span span = WidenToHold({box.left, box.right}, needed, labelPlace.left + label + Scaled(kGapToLabel),
+                                  panel.right - Scaled(kLeastRightMargin));
     if (span.left == box.left && span.right == box.right) return;
     SetWindowPos(ComboBox1.Handle, nullptr, span.left, box.top, span.right - span.left, box.bottom - box.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);

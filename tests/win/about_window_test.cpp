@@ -470,7 +470,12 @@ TEST_F(AboutWindowTest, ScreenshotsInBothLanguages) {
     const struct {
         int itemIndex;
         const wchar_t* file;
-    } languages[] = {{0, L"about_window_russian.png"}, {1, L"about_window_english.png"}};
+    } languages[] = {{0, L"about_window_russian"}, {1, L"about_window_english"}};
+    // ctest takes them once more at 200 %, beside the ones at 100 %.
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const std::wstring suffix = dpi == 96 ? L".png" : L"-" + std::to_wstring(dpi) + L"dpi.png";
     for (int i = 0; i < 2; ++i) {
         form().ComboBox1.SetItemIndex(languages[i].itemIndex);
         ChooseAbout();
@@ -479,7 +484,7 @@ TEST_F(AboutWindowTest, ScreenshotsInBothLanguages) {
         GetWindowRect(about().Image3.Handle, &picture);
         SetCursorPos(picture.left + 16, picture.top + 16);
         PumpMessages(1500);
-        shots[i] = ScreenShot(languages[i].file);
+        shots[i] = ScreenShot(languages[i].file + suffix);
         EXPECT_FALSE(shots[i].empty()) << Narrow(languages[i].file);
     }
     if (!shots[0].empty() && !shots[1].empty()) {
