@@ -95,14 +95,15 @@ enum class FieldAnchor { Top, Middle };
 // the designed height leaves the text at the top of a tall field. The field is made as tall as
 // its text needs, kept on its label's line (the middle of its place beside a label, the top under
 // one). At 100 % the designed height is what the text needs and nothing moves.
-void FitHotKeyFieldToText(const THotKey& field, FieldAnchor anchor) {
+// textHeight: a line of the fields' font (they share it).
+void FitHotKeyFieldToText(const THotKey& field, int textHeight, FieldAnchor anchor) {
     const RECT place = field.PlaceInParentPixels();
     RECT client{};
-    if (!GetClientRect(field.Handle, &client)) return;
+    if (textHeight <= 0 || !GetClientRect(field.Handle, &client)) return;
     const int height = place.bottom - place.top;
     const int frame = height - client.bottom;
     const int gap = GetSystemMetrics(SM_CYBORDER);
-    const int wanted = TextExtent(field.Handle, L"Ctrl").cy + 2 * gap + frame;
+    const int wanted = textHeight + 2 * gap + frame;
     // One pixel more below than above is no visible difference.
     if (wanted <= 0 || height - wanted < 2) return;
     const int top = anchor == FieldAnchor::Middle ? place.top + (height - wanted) / 2 : place.top;
@@ -113,6 +114,7 @@ void FitHotKeyFieldToText(const THotKey& field, FieldAnchor anchor) {
 
 void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
     // The fields first: they are the tab stops, in the rows' order.
+    int textHeight = 0;
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
         if (info.page != page) continue;
@@ -123,7 +125,8 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
                                    WS_EX_CLIENTEDGE);
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
-        FitHotKeyFieldToText(field, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
+        if (textHeight == 0) textHeight = TextExtent(field.Handle, L"Ctrl").cy;
+        FitHotKeyFieldToText(field, textHeight, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
     }
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const HotKeyRowInfo& info = kHotKeyRows[row];
