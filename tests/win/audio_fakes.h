@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "sound/endpoint_volume.h"
+
 namespace sonaro::testing {
 
 inline constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490);           // E_NOTFOUND
@@ -122,6 +124,22 @@ public:
     HRESULT STDMETHODCALLTYPE GetVolumeRange(float*, float*, float*) override { return E_NOTIMPL; }
 };
 
+// The endpoint's notifications still posted to the program's windows, dropped at the end of a test
+// so that none reaches the next.
+inline void DropPostedEndpointMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
+    }
+}
+
+// A copy of the text in memory the caller frees with CoTaskMemFree, as the system hands out names.
+inline LPWSTR CoTaskCopy(const std::wstring& text) {
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const auto copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+    if (copy) std::memcpy(copy, text.c_str(), bytes);
+    return copy;
+}
+
 // The device's properties: only its friendly name.
 class FakePropertyStore final : public FakeComObject<IPropertyStore> {
 public:
@@ -132,10 +150,8 @@ public:
         // PKEY_Device_FriendlyName
         constexpr GUID kNameSet = {0xa45c254e, 0xdf1c, 0x4efd, {0x80, 0x20, 0x67, 0xd1, 0x46, 0xa8, 0x50, 0xe0}};
         if (!SameGuid(key.fmtid, kNameSet) || key.pid != 14) return S_OK;  // VT_EMPTY, as for a missing one
-        const size_t bytes = (friendlyName.size() + 1) * sizeof(wchar_t);
         value->vt = VT_LPWSTR;
-        value->pwszVal = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-        std::memcpy(value->pwszVal, friendlyName.c_str(), bytes);
+        value->pwszVal = CoTaskCopy(friendlyName);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetCount(DWORD*) override { return E_NOTIMPL; }
@@ -167,9 +183,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetId(LPWSTR* out) override {
-        const size_t bytes = (id.size() + 1) * sizeof(wchar_t);
-        *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-        std::memcpy(*out, id.c_str(), bytes);
+        *out = CoTaskCopy(id);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override {

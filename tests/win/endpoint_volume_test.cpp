@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         sound().UseBackend(nullptr);  // before the fake system goes
-        DiscardPosted();
+        DropPostedEndpointMessages();
         MainWindowTest::TearDown();
         Audio = nullptr;
     }
@@ -71,11 +71,6 @@ protected:
             ++count;
         }
         return count;
-    }
-    void DiscardPosted() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
-        }
     }
 
     FakeAudioSystem audio;

@@ -63,9 +63,7 @@ protected:
     }
     void TearDown() override {
         sound().UseBackend(nullptr);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
-        }
+        DropPostedEndpointMessages();
         MainWindowTest::TearDown();
         EXPECT_TRUE(audio.AllReleased());
         Audio = nullptr;

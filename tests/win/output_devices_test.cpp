@@ -100,9 +100,7 @@ protected:
     }
     void TearDown() override {
         sound().UseBackend(nullptr);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTDEVICECHANGE, PM_REMOVE)) {
-        }
+        DropPostedEndpointMessages();
         MainWindowTest::TearDown();
         EXPECT_TRUE(audio.AllReleased());
         EXPECT_EQ(hdmi.held, 0);

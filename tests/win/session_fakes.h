@@ -61,9 +61,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetDisplayName(LPWSTR* out) override {
-        const size_t bytes = (displayName.size() + 1) * sizeof(wchar_t);
-        *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-        std::memcpy(*out, displayName.c_str(), bytes);
+        *out = CoTaskCopy(displayName);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetProcessId(DWORD* out) override {
