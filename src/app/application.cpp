@@ -44,8 +44,7 @@ void TApplication::Run() {
         if (got == 0 || got == -1) break;
         // Keyboard navigation (Tab, arrows, mnemonics) inside the program's windows.
         const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && root != handle_ && KeyFilter && KeyFilter(msg)) continue;
-        if (root && root != handle_ && IsDialogMessageW(root, &msg)) continue;
+        if (root && root != handle_ && ((KeyFilter && KeyFilter(msg)) || IsDialogMessageW(root, &msg))) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -19,8 +19,6 @@ constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
 constexpr DWORD kFindWindowMilliseconds = 5000;
 constexpr UINT kAnswerMilliseconds = 15000;
 
-HANDLE FileOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr : file; }
-
 struct RunningCopySearch {
     DWORD self;
     HWND found;

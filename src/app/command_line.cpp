@@ -57,6 +57,17 @@ std::optional<CommandSwitch> SwitchValue(std::wstring_view text) {
 
 bool IsSwitch(int32_t value) { return value >= 0 && value <= static_cast<int32_t>(CommandSwitch::Toggle); }
 
+bool ValueInRange(ProgramCommand command, int32_t value) {
+    switch (command) {
+    case ProgramCommand::SetVolume: return value >= 0 && value <= 100;
+    case ProgramCommand::VolumeUp:
+    case ProgramCommand::VolumeDown: return value >= 1 && value <= 100;
+    case ProgramCommand::Mute:
+    case ProgramCommand::MicMute: return IsSwitch(value);
+    default: return value == 0;
+    }
+}
+
 // Fills the volume command from "30", "+5" or "-5"; false for anything else.
 bool VolumeValue(std::wstring_view text, CommandRecord& record) {
     ProgramCommand command = ProgramCommand::SetVolume;
@@ -65,8 +76,7 @@ bool VolumeValue(std::wstring_view text, CommandRecord& record) {
         text.remove_prefix(1);
     }
     const std::optional<int32_t> percent = SmallNumber(text);
-    if (!percent || *percent > 100) return false;
-    if (command != ProgramCommand::SetVolume && *percent == 0) return false;
+    if (!percent || !ValueInRange(command, *percent)) return false;
     record.command = static_cast<uint32_t>(command);
     record.value = *percent;
     return true;
@@ -77,17 +87,6 @@ ParsedCommandLine Bad(std::wstring problem) {
     parsed.kind = ParsedCommandLine::Kind::BadInput;
     parsed.problem = std::move(problem);
     return parsed;
-}
-
-bool ValueInRange(ProgramCommand command, int32_t value) {
-    switch (command) {
-    case ProgramCommand::SetVolume: return value >= 0 && value <= 100;
-    case ProgramCommand::VolumeUp:
-    case ProgramCommand::VolumeDown: return value >= 1 && value <= 100;
-    case ProgramCommand::Mute:
-    case ProgramCommand::MicMute: return IsSwitch(value);
-    default: return value == 0;
-    }
 }
 
 bool PathCharsAllowed(std::u16string_view path) {

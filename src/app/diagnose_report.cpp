@@ -43,11 +43,6 @@ void AppendText(std::string& out, const std::wstring& text) {
     }
 }
 
-std::wstring HexByte(uint32_t value) {
-    const wchar_t* digits = L"0123456789ABCDEF";
-    return std::wstring(L"0x") + digits[(value >> 4) & 15] + digits[value & 15];
-}
-
 std::wstring KeyName(uint32_t key) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::wstring(1, static_cast<wchar_t>(key));
     if (key >= 0x70 && key <= 0x87) return L"F" + DecimalText(key - 0x70 + 1);
@@ -66,7 +61,7 @@ std::wstring KeyName(uint32_t key) {
     for (const Named& named : kNames) {
         if (named.key == key) return named.name;
     }
-    return L"key " + HexByte(key);
+    return L"key " + HexText(key, 2);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ enum class Setting : uint8_t {
 inline constexpr int kSettingCount = static_cast<int>(Setting::FirstHotKey) + kHotKeyRowCount;
 
 constexpr Setting HotKeySetting(int row) { return static_cast<Setting>(static_cast<int>(Setting::FirstHotKey) + row); }
+constexpr int HotKeyRowOf(Setting setting) { return static_cast<int>(setting) - static_cast<int>(Setting::FirstHotKey); }
 
 class SettingsModel {
 public:

@@ -82,6 +82,9 @@ int32_t StoredValue(const SettingsModel& model, const SettingsKey& key) {
     return value;
 }
 
+namespace {
+
+// Gives the settings a value read from the file, by the key's rule.
 void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
     switch (key.rule) {
     case ReadRule::HotKey: model.Set(key.setting, CleanHotKeyCode(value)); break;
@@ -103,6 +106,8 @@ void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
     }
 }
 
+}  // namespace
+
 void LoadSettings(SettingsModel& model, const SettingsSource& source) {
     for (const SettingsKey& k : kKeys) {
         const int32_t missing = k.missingValue ? *k.missingValue : StoredValue(model, k);
@@ -112,8 +117,9 @@ void LoadSettings(SettingsModel& model, const SettingsSource& source) {
 
 void SaveSettings(const SettingsModel& model, SettingsSink& sink) {
     for (const SettingsKey& k : kKeys) {
-        if (k.runValueFirst) sink.SetRunValue(StoredValue(model, k) == 1);
-        sink.WriteInteger(k.section, k.key, StoredValue(model, k));
+        const int32_t value = StoredValue(model, k);
+        if (k.runValueFirst) sink.SetRunValue(value == 1);
+        sink.WriteInteger(k.section, k.key, value);
     }
 }
 

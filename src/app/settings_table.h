@@ -65,8 +65,6 @@ protected:
 
 // The value a key is saved as for the settings' present state.
 int32_t StoredValue(const SettingsModel& model, const SettingsKey& key);
-// Gives the settings a value read from the file, by the key's rule.
-void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value);
 
 // Reads every key into the settings, in the table's order.
 void LoadSettings(SettingsModel& model, const SettingsSource& source);

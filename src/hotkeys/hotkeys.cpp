@@ -31,15 +31,16 @@ INPUT KeyInput(uint16_t key, DWORD flags) {
 }
 
 // The modifiers a hot key may be held with, each side on its own; the right ones and the
-// Windows keys are extended keys.
+// Windows keys are extended keys. Alt and the Windows keys, put back, need the mask key.
 struct Modifier {
     uint16_t key;
     DWORD extended;
+    bool needsMask;
 };
 constexpr Modifier kModifiers[] = {
-    {VK_LCONTROL, 0}, {VK_RCONTROL, KEYEVENTF_EXTENDEDKEY}, {VK_LMENU, 0},
-    {VK_RMENU, KEYEVENTF_EXTENDEDKEY}, {VK_LSHIFT, 0}, {VK_RSHIFT, 0},
-    {VK_LWIN, KEYEVENTF_EXTENDEDKEY}, {VK_RWIN, KEYEVENTF_EXTENDEDKEY},
+    {VK_LCONTROL, 0, false}, {VK_RCONTROL, KEYEVENTF_EXTENDEDKEY, false}, {VK_LMENU, 0, true},
+    {VK_RMENU, KEYEVENTF_EXTENDEDKEY, true}, {VK_LSHIFT, 0, false}, {VK_RSHIFT, 0, false},
+    {VK_LWIN, KEYEVENTF_EXTENDEDKEY, true}, {VK_RWIN, KEYEVENTF_EXTENDEDKEY, true},
 };
 
 // Pressed and let go after Alt or a Windows key is put back, so that their later release
@@ -67,8 +68,7 @@ void SendMediaKey(uint16_t key) {
     for (size_t i = 0; i < std::size(kModifiers); ++i) {
         if (!held[i]) continue;
         inputs[count++] = KeyInput(kModifiers[i].key, kModifiers[i].extended);
-        masked = masked || kModifiers[i].key == VK_LMENU || kModifiers[i].key == VK_RMENU ||
-                 kModifiers[i].key == VK_LWIN || kModifiers[i].key == VK_RWIN;
+        masked = masked || kModifiers[i].needsMask;
     }
     if (masked) {
         inputs[count++] = KeyInput(kMaskKey, 0);

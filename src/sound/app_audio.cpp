@@ -7,6 +7,7 @@
 
 #include "sound/endpoint_volume.h"
 #include "sound/volume_math.h"
+#include "sys/decimal_text.h"
 #include "sys/handles.h"
 #include "sys/system_library.h"
 
@@ -27,22 +28,10 @@ uint64_t CreationTime(uint32_t pid) noexcept {
     return uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
 }
 
-// version.dll is not one of the libraries the system keeps for itself: loaded by its full path
-// when a name is first needed.
-template <typename Function>
-Function VersionCall(const char* name) noexcept {
-    static const HMODULE library = LoadSystemLibrary(L"version.dll");
-    return library ? SystemFunction<Function>(GetProcAddress(library, name)) : nullptr;
-}
-
-void AppendHex4(std::wstring& text, unsigned value) {
-    for (int shift = 12; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(value >> shift) & 0xF];
-}
-
 std::wstring DescriptionInFile(const wchar_t* path) noexcept {
-    const auto size = VersionCall<decltype(&GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
-    const auto read = VersionCall<decltype(&GetFileVersionInfoW)>("GetFileVersionInfoW");
-    const auto query = VersionCall<decltype(&VerQueryValueW)>("VerQueryValueW");
+    const auto size = SystemFunction<decltype(&GetFileVersionInfoSizeW)>(VersionFunction("GetFileVersionInfoSizeW"));
+    const auto read = SystemFunction<decltype(&GetFileVersionInfoW)>(VersionFunction("GetFileVersionInfoW"));
+    const auto query = SystemFunction<decltype(&VerQueryValueW)>(VersionFunction("VerQueryValueW"));
     if (!size || !read || !query) return {};
     DWORD ignored = 0;
     const DWORD bytes = size(path, &ignored);
@@ -58,10 +47,9 @@ std::wstring DescriptionInFile(const wchar_t* path) noexcept {
         language = languages[0];
         codePage = languages[1];
     }
-    std::wstring key = L"\\StringFileInfo\\";
-    AppendHex4(key, language);
-    AppendHex4(key, codePage);
-    key += L"\\FileDescription";
+    // The block's name: language and code page, four hexadecimal digits each.
+    const std::wstring key = L"\\StringFileInfo\\" + HexText(uint32_t{language} << 16 | codePage).substr(2) +
+                             L"\\FileDescription";
     wchar_t* text = nullptr;
     if (!query(block.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) || !text || length == 0) return {};
     std::wstring description(text, wcsnlen(text, length));

@@ -48,10 +48,6 @@ HRESULT ProbeEndpoint(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndpointVolu
 
 bool SameGuid(const GUID& a, const GUID& b) noexcept { return memcmp(&a, &b, sizeof a) == 0; }
 
-HRESULT QueryCallback(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept {
-    return QueryCallbackInterface(callback, own, iid, object);
-}
-
 void Post(HWND window, UINT message) noexcept { PostMessageW(window, message, 0, 0); }
 
 }  // namespace
@@ -68,7 +64,7 @@ HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept 
 }
 
 HRESULT VolumeNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallback(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
+    return QueryCallbackInterface(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
 }
 
 ULONG VolumeNotifier::AddRef() noexcept { return 1; }
@@ -80,7 +76,7 @@ HRESULT VolumeNotifier::OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept 
 }
 
 HRESULT DeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallback(this, __uuidof(IMMNotificationClient), iid, object);
+    return QueryCallbackInterface(this, __uuidof(IMMNotificationClient), iid, object);
 }
 
 ULONG DeviceNotifier::AddRef() noexcept { return 1; }
@@ -126,11 +122,16 @@ void EndpointVolumeBackend::UseStandIn(std::unique_ptr<MasterVolumeBackend> stan
     deviceNotifier_.WatchArrivals(standIn_ != nullptr);
 }
 
+void EndpointVolumeBackend::Listen() noexcept {
+    if (open_) return;
+    open_ = true;
+    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+}
+
 void EndpointVolumeBackend::Open() noexcept {
     if (standIn_) standIn_->Open();
     if (open_ || !Enumerator()) return;
-    open_ = true;
-    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    Listen();
     FollowDefaultDevice();
 }
 
@@ -139,10 +140,7 @@ bool EndpointVolumeBackend::TakeEndpoint() noexcept {
     if (!Enumerator() || FAILED(ProbeEndpoint(enumerator_.get(), volume))) return false;
     standIn_->Close();
     UseStandIn(nullptr);
-    if (!open_) {
-        open_ = true;
-        enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
-    }
+    Listen();
     volume_ = std::move(volume);
     volume_->RegisterControlChangeNotify(&volumeNotifier_);
     return true;

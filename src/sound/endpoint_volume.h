@@ -109,6 +109,8 @@ private:
     void Detach() noexcept;
     // Takes the default endpoint if it now accepts a volume write; true when it did.
     bool TakeEndpoint() noexcept;
+    // Registers for the devices' notifications, once from Open to Close.
+    void Listen() noexcept;
     std::unique_ptr<MasterVolumeBackend> standIn_;
 
     VolumeNotifier volumeNotifier_;

@@ -7,6 +7,12 @@ namespace sonaro {
 
 namespace {
 
+uint32_t LimitOf(const MasterVolume& sound, SoundCommandHost& host) {
+    return MaxLevelVolume(host.MaxLevelPercent(), sound.MaxVolume);
+}
+
+}  // namespace
+
 void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host) {
     if (sound.SoundOn) {
         host.ShowSoundOnIcon();
@@ -14,12 +20,6 @@ void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host) {
         host.ShowSoundOffIcon();
     }
 }
-
-uint32_t LimitOf(const MasterVolume& sound, SoundCommandHost& host) {
-    return MaxLevelVolume(host.MaxLevelPercent(), sound.MaxVolume);
-}
-
-}  // namespace
 
 void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host) {
     const uint32_t step = host.ChosenVolumeStep();
@@ -69,8 +69,7 @@ uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, ui
     const uint32_t wanted = sound.MinVolume + static_cast<uint32_t>((range * percent + 50) / 100);
     // No command sets the level above the limit.
     const uint32_t limit = LimitOf(sound, host);
-    sound.CurrentVolume = wanted < limit ? wanted : limit;
-    const uint32_t r = sound.Backend().WriteVolume(sound.CurrentVolume);
+    const uint32_t r = sound.SetMasterVolume(wanted < limit ? wanted : limit);
     RefreshIcon(sound, host);
     return r;
 }

@@ -26,6 +26,8 @@ protected:
     ~SoundCommandHost() = default;
 };
 
+// The icon's picture after the state of the sound: on or off.
+void RefreshIcon(const MasterVolume& sound, SoundCommandHost& host);
 void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host);
 void VolumeDownCommand(MasterVolume& sound, SoundCommandHost& host);
 void ToggleMuteCommand(MasterVolume& sound, SoundCommandHost& host);

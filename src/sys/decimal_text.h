@@ -19,10 +19,10 @@ inline std::wstring DecimalText(int64_t value) {
     return std::wstring(p, end);
 }
 
-// An error code as 0x followed by eight hexadecimal digits (HRESULTs are read that way).
-inline std::wstring HexText(uint32_t value) {
+// A number as 0x and `digits` hexadecimal digits: eight for error codes (HRESULTs are read that way).
+inline std::wstring HexText(uint32_t value, int digits = 8) {
     std::wstring text = L"0x";
-    for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(value >> shift) & 15];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(value >> shift) & 15];
     return text;
 }
 

@@ -62,14 +62,8 @@ struct MemoryDCTraits {
     static void Close(Handle h) { ::DeleteDC(h); }
 };
 
-struct BitmapTraits {
-    using Handle = HBITMAP;
-    static Handle Null() { return nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
-};
-
 using UniqueMemoryDC = UniqueResource<MemoryDCTraits>;
-using UniqueBitmap = UniqueResource<BitmapTraits>;
+using UniqueBitmap = UniqueResource<GdiObjectTraits<HBITMAP>>;
 
 // The screen's dots per inch as the program's thread sees it now; 96 when it cannot be read.
 inline int ScreenDpiNow() {

@@ -39,6 +39,9 @@ private:
     Handle handle_ = Traits::Null();
 };
 
+// CreateFile's failure (INVALID_HANDLE_VALUE) as the null handle that the owners test for.
+inline HANDLE FileOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr : file; }
+
 struct KernelHandleTraits {
     using Handle = HANDLE;
     static Handle Null() { return nullptr; }
@@ -57,8 +60,10 @@ struct IconTraits {
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 
-struct FontTraits {
-    using Handle = HFONT;
+// Fonts, bitmaps and the other objects DeleteObject releases.
+template <typename GdiObject>
+struct GdiObjectTraits {
+    using Handle = GdiObject;
     static Handle Null() { return nullptr; }
     static void Close(Handle h) { ::DeleteObject(h); }
 };
@@ -72,7 +77,7 @@ struct MenuTraits {
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
 using UniqueHKey = UniqueResource<RegistryKeyTraits>;
 using UniqueIcon = UniqueResource<IconTraits>;
-using UniqueFont = UniqueResource<FontTraits>;
+using UniqueFont = UniqueResource<GdiObjectTraits<HFONT>>;
 using UniqueMenu = UniqueResource<MenuTraits>;
 
 }  // namespace sonaro

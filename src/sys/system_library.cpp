@@ -18,15 +18,23 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     return LoadLibraryW(path.c_str());
 }
 
-FARPROC WinmmFunction(const char* name) {
-    static const HMODULE library = LoadSystemLibrary(L"winmm.dll");
+namespace {
+
+// A function of a system library, loaded once, when the first of its functions is looked up.
+template <const wchar_t* Library>
+FARPROC FunctionOf(const char* name) {
+    static const HMODULE library = LoadSystemLibrary(Library);
     return library ? GetProcAddress(library, name) : nullptr;
 }
 
-FARPROC Shell32Function(const char* name) {
-    static const HMODULE library = LoadSystemLibrary(L"shell32.dll");
-    return library ? GetProcAddress(library, name) : nullptr;
-}
+constexpr wchar_t kWinmm[] = L"winmm.dll", kShell32[] = L"shell32.dll", kVersion[] = L"version.dll",
+                  kWtsapi32[] = L"wtsapi32.dll";
+
+}  // namespace
+
+FARPROC WinmmFunction(const char* name) { return FunctionOf<kWinmm>(name); }
+FARPROC Shell32Function(const char* name) { return FunctionOf<kShell32>(name); }
+FARPROC VersionFunction(const char* name) { return FunctionOf<kVersion>(name); }
 
 namespace seams {
 
@@ -34,10 +42,7 @@ namespace {
 
 // wtsapi32 is not one of the libraries the system keeps for itself (KnownDLLs): imported by
 // name, it would be looked for beside the executable first. It is loaded when first needed.
-FARPROC SessionCall(const char* name) {
-    static const HMODULE library = LoadSystemLibrary(L"wtsapi32.dll");
-    return library ? GetProcAddress(library, name) : nullptr;
-}
+FARPROC SessionCall(const char* name) { return FunctionOf<kWtsapi32>(name); }
 
 }  // namespace
 

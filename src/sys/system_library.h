@@ -20,9 +20,11 @@ HMODULE LoadSystemLibrary(const wchar_t* name);
 // user32, gdi32, advapi32, ole32, msvcrt) are known ones (KnownDLLs) on every supported
 // Windows, loaded from the system folder whatever lies beside the executable. Imports are
 // resolved before the entry restricts the library search, so winmm and shell32 (with what it
-// pulls in, such as shlwapi and shcore) are loaded here by full path when first needed. Null
-// when the library or the function is missing.
+// pulls in, such as shlwapi and shcore) are loaded here by full path when first needed, as is
+// version, which only the program-in-front keys need. Null when the library or the function is
+// missing.
 FARPROC WinmmFunction(const char* name);
 FARPROC Shell32Function(const char* name);
+FARPROC VersionFunction(const char* name);
 
 }  // namespace sonaro

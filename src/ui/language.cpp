@@ -13,9 +13,7 @@ namespace {
 void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
     label.SetCaption(text);
     const int width = TextWidth(label.Handle, text);
-    RECT place;
-    GetWindowRect(label.Handle, &place);
-    MapWindowPoints(HWND_DESKTOP, GetParent(label.Handle), reinterpret_cast<POINT*>(&place), 2);
+    const RECT place = label.PlaceInParentPixels();
     // The panel has room to the left of the labels.
     if (width > place.right - place.left) {
         SetWindowPos(label.Handle, nullptr, place.right - width, place.top, width, place.bottom - place.top,

@@ -95,7 +95,7 @@ void TForm1::MicIconMessage(LPARAM mouseMessage) {
     if (mouseMessage != WM_LBUTTONUP) return;
     const std::optional<bool> muted = Mic.SetMuted(false);
     // Without a capture device any more, the icon has nothing left to show.
-    ShowMicrophoneState(muted ? muted : std::optional<bool>(false));
+    ShowMicrophoneState(muted);
 }
 
 }  // namespace sonaro

@@ -32,7 +32,7 @@ void CreateNumberField(TControl& edit, TControl& arrows, HWND panel, const Contr
                               place, editId, font, WS_EX_CLIENTEDGE);
     arrows.Handle =
         CreateChild(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                    panel, {place.left + place.width, place.top, 16, place.height}, arrowsId, nullptr);
+                    panel, {place.left + place.width, place.top, kArrowsWidth, place.height}, arrowsId, nullptr);
     SendMessageW(arrows.Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit.Handle), 0);
     SendMessageW(arrows.Handle, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
     KeepArrowsScaled(edit, arrows, Scaled(kArrowsWidth));

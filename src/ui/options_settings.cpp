@@ -14,7 +14,7 @@ public:
     explicit OptionsWindowSettings(TForm1& form) : f_(form) {}
 
     int32_t Get(Setting setting) const override {
-        if (setting >= Setting::FirstHotKey) return f_.HotKeyField(HotKeyRow(setting)).HotKey();
+        if (setting >= Setting::FirstHotKey) return f_.HotKeyField(HotKeyRowOf(setting)).HotKey();
         switch (setting) {
         case Setting::ClickAction:
             for (int i = 0; i < 4; ++i) {
@@ -33,20 +33,16 @@ public:
 
     void Set(Setting setting, int32_t value) override {
         if (setting >= Setting::FirstHotKey) {
-            f_.HotKeyField(HotKeyRow(setting)).SetHotKey(static_cast<uint16_t>(value));
+            f_.HotKeyField(HotKeyRowOf(setting)).SetHotKey(static_cast<uint16_t>(value));
             return;
         }
         switch (setting) {
         case Setting::ClickAction: Launcher(value).SetChecked(true); break;
         case Setting::ClickMode: f_.RadioGroup1.SetItemIndex(value); break;
         case Setting::Language:
-            // Setting the item from code runs no change handler: the captions are set here.
+            // Setting the item from code runs no change handler: it is called here.
             f_.ComboBox1.SetItemIndex(value);
-            if (value == 1) {
-                SetEnglishInterface();
-            } else {
-                SetRussianInterface();
-            }
+            f_.ComboBox1Change();
             break;
         case Setting::FromStateEnabled:
             f_.RadioButton1.SetEnabled(value != 0);
@@ -60,10 +56,6 @@ public:
     }
 
 private:
-    static int HotKeyRow(Setting setting) {
-        return static_cast<int>(setting) - static_cast<int>(Setting::FirstHotKey);
-    }
-
     const TRadioButton& Launcher(int i) const {
         const TRadioButton* launchers[] = {&f_.RadioButtonOptions, &f_.RadioButtonSurMix, &f_.RadioButtonKXMixer,
                                            &f_.RadioButtonWinVolContr};

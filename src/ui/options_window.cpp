@@ -42,11 +42,7 @@ void TForm1::OptionsButtonOkClick() {
     WriteParams();  // a failed write ends Apply here; the window stays open
     // A limit lowered below the present level brings it down now; the icon below shows it.
     sonaro::KeepUnderMaxLevel(Sound, *this);
-    if (Sound.SoundOn) {
-        ShowSoundOnIcon();
-    } else {
-        ShowSoundOffIcon();
-    }
+    RefreshIcon(Sound, *this);
     MicrophoneWanted();
     HideOptionsWindow();
 }

@@ -11,6 +11,7 @@
 #include "sys/decimal_text.h"
 #include "sys/handles.h"
 #include "sys/program_error.h"
+#include "sys/system_library.h"
 #include "ui/dpi.h"
 #include "ui/shellUnit.h"
 
@@ -87,22 +88,14 @@ int Carry(TForm1& form, const CommandRecord& record) {
 }
 
 // CreateFile's failure is INVALID_HANDLE_VALUE, which the owner must not close.
-HANDLE FileOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr : file; }
-
-std::wstring Widened(const char* text) {
-    std::wstring wide;
-    while (*text) wide += static_cast<wchar_t>(*text++);
-    return wide;
-}
-
 std::wstring WindowsLine() {
     // GetVersionEx tells a program without a manifest entry for the newest system an older
     // version; the kernel's own call tells the truth.
     RTL_OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
     using RtlGetVersionCall = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
-    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    const auto rtlGetVersion =
+        SystemFunction<RtlGetVersionCall>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
     if (!rtlGetVersion || rtlGetVersion(&version) != 0) version = {};
     SYSTEM_INFO system{};
     GetNativeSystemInfo(&system);
@@ -171,7 +164,7 @@ LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData) {
 
 bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
     std::vector<ReportLine> lines;
-    lines.push_back({L"version", Widened(SONARO_FILE_VERSION_TEXT)});
+    lines.push_back({L"version", L"" SONARO_FILE_VERSION_TEXT});
     lines.push_back({L"windows", WindowsLine()});
     lines.push_back({L"backend", std::wstring(MasterVolumeBackendChoice()) + L"; the program's view: volume " +
                                      DecimalText(VolumePercent(form.Sound.CurrentVolume, form.Sound.MaxVolume)) +

@@ -306,12 +306,7 @@ void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
 }
 
 void TForm1::KeepUnderMaxLevel() {
-    if (!sonaro::KeepUnderMaxLevel(Sound, *this)) return;
-    if (Sound.SoundOn) {
-        ShowSoundOnIcon();
-    } else {
-        ShowSoundOffIcon();
-    }
+    if (sonaro::KeepUnderMaxLevel(Sound, *this)) RefreshIcon(Sound, *this);
 }
 // Each command shows the level it leaves, also when it could not move it further.
 void TForm1::VolumeUpCommand() {
