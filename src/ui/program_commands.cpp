@@ -29,6 +29,7 @@ public:
     void ShowSoundOnIcon() override { form_.ShowSoundOnIcon(); }
     void ShowSoundOffIcon() override { form_.ShowSoundOffIcon(); }
     uint32_t ChosenVolumeStep() override { return step_; }
+    int32_t MaxLevelPercent() override { return form_.MaxLevelPercent(); }
 
 private:
     TForm1& form_;

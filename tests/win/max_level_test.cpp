@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/settings_table.h"
 #include "e2e_support.h"
 #include "sound/endpoint_volume.h"
@@ -16,6 +17,7 @@
 #include "sound/sound_commands.h"
 #include "sound/volume_math.h"
 #include "test_support.h"
+#include "ui/program_commands.h"
 
 namespace sonaro::testing {
 namespace {
@@ -143,6 +145,14 @@ TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
     for (int i = 0; i < 10; ++i) form().VolumeUpCommand();
     EXPECT_EQ(sound().CurrentVolume, kHalf);
     EXPECT_EQ(VolumePercent(sound().CurrentVolume, sound().MaxVolume), 50u);
+    // So do the command line's: "/volume +20" and "/volume 80" leave it at the limit.
+    for (const ProgramCommand command : {ProgramCommand::VolumeUp, ProgramCommand::SetVolume}) {
+        CommandRecord record;
+        record.command = static_cast<uint32_t>(command);
+        record.value = command == ProgramCommand::VolumeUp ? 20 : 80;
+        EXPECT_EQ(RunProgramCommand(form(), record), kCommandDone);
+        EXPECT_EQ(sound().CurrentVolume, kHalf) << "command " << record.command;
+    }
 }
 
 // The real program, started with MaxLevel=50 in [Extras] on Wine's mixer (which starts at the top).
