@@ -73,8 +73,11 @@ std::wstring FolderOf(const std::wstring& path) {
 
 bool CreateResidentProcess(const std::wstring& exe, const std::wstring& folder, DWORD flags, UniqueHandle& process) {
     std::wstring commandLine = L"\"" + exe + L"\"";
+    // No standard handles either: a caller reading the command's output through a pipe would
+    // otherwise wait for the resident copy to end before it saw the end of the output.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION created{};
     if (!seams::Processes.CreateProcess(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
                                         folder.empty() ? nullptr : folder.c_str(), &startup, &created)) {

@@ -35,6 +35,26 @@ bool HasCaptureDevice() {
 
 constexpr DWORD kStart = 15000;
 
+// The copies of the program that run from this test's private installation.
+std::vector<DWORD> CopiesOf(const std::wstring& exe) {
+    std::vector<DWORD> copies;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, exe.c_str()) == 0) {
+            copies.push_back(entry.th32ProcessID);
+        }
+        if (process) CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return copies;
+}
+
+
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +67,13 @@ protected:
         report = scratch + L"-report.txt";
     }
     void TearDown() override {
+        // A resident copy that a command started, should the test have stopped before ending it,
+        // is this test's to end: nothing else would.
+        for (const DWORD id : CopiesOf(install.Exe())) {
+            const HANDLE copy = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+            if (copy && TerminateProcess(copy, 1)) WaitForSingleObject(copy, kStart);
+            if (copy) CloseHandle(copy);
+        }
         DeleteFileW(output.c_str());
         DeleteFileW(report.c_str());
         ForgetLeftoverHotKeyAtoms();
@@ -152,25 +179,6 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
     EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "its hot keys are given back";
 }
 
-// The copies of the program that run from this test's private installation.
-std::vector<DWORD> CopiesOf(const std::wstring& exe) {
-    std::vector<DWORD> copies;
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        wchar_t image[MAX_PATH] = {};
-        DWORD size = MAX_PATH;
-        if (process && QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, exe.c_str()) == 0) {
-            copies.push_back(entry.th32ProcessID);
-        }
-        if (process) CloseHandle(process);
-    }
-    CloseHandle(snapshot);
-    return copies;
-}
-
 BOOL CALLBACK TakesCommands(HWND window, LPARAM data) {
     wchar_t name[16] = {};
     if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"TForm1") == 0 && GetPropW(window, L"Sonaro.TakesCommands")) {
@@ -194,7 +202,9 @@ void EndResidentCopy(const std::wstring& exe, const std::function<DWORD(const st
     GetWindowThreadProcessId(main, &id);
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
     EXPECT_EQ(run(L"/exit"), 0u);
-    EXPECT_EQ(WaitForSingleObject(process, kStart), WAIT_OBJECT_0) << "the resident copy ends";
+    // This thread holds the taskbar the copy tells of its icon's removal: it keeps answering.
+    EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, kStart))
+        << "the resident copy ends";
     CloseHandle(process);
     EXPECT_TRUE(CopiesOf(exe).empty());
 }
