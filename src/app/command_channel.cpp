@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/resident_copy.h"
+#include "app/single_instance.h"
 #include "sys/handles.h"
 #include "sys/seams.h"
 #include "sys/system_library.h"
@@ -15,13 +17,19 @@ namespace {
 constexpr wchar_t kTakesCommandsProperty[] = L"Sonaro.TakesCommands";
 constexpr wchar_t kMainWindowClass[] = L"TForm1";
 constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
-// A copy that has just started may not have its window yet.
-constexpr DWORD kFindWindowMilliseconds = 5000;
+constexpr wchar_t kStartingMutexName[] = L"Sonaro.StartingResidentCopy";
+// A copy that is starting takes commands once its start-up is done: far sooner than this on any
+// machine, but a copy that hangs in start-up must not hang every command after it.
+constexpr DWORD kStartingMilliseconds = 60000;
+constexpr DWORD kLookMilliseconds = 20;
 constexpr UINT kAnswerMilliseconds = 15000;
 
+// What a look at the top-level windows found: the copy that takes commands, or the process of
+// one whose main window is made but does not take them yet.
 struct RunningCopySearch {
     DWORD self;
-    HWND found;
+    HWND taking;
+    DWORD starting;
 };
 
 BOOL CALLBACK CheckWindow(HWND window, LPARAM data) {
@@ -29,21 +37,83 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM data) {
     wchar_t className[16] = {};
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == search.self || !GetPropW(window, kTakesCommandsProperty) ||
-        !GetClassNameW(window, className, 16) || lstrcmpW(className, kMainWindowClass) != 0) {
+    if (process == search.self || !GetClassNameW(window, className, 16) || lstrcmpW(className, kMainWindowClass) != 0) {
         return TRUE;
     }
-    search.found = window;
+    if (!GetPropW(window, kTakesCommandsProperty)) {
+        search.starting = process;
+        return TRUE;
+    }
+    search.taking = window;
     return FALSE;
 }
 
-HWND FindRunningCopy() {
-    RunningCopySearch search{GetCurrentProcessId(), nullptr};
-    const ULONGLONG until = GetTickCount64() + kFindWindowMilliseconds;
+RunningCopySearch LookForRunningCopy() {
+    RunningCopySearch search{GetCurrentProcessId(), nullptr, 0};
+    EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
+
+// Whether a process still runs, by its identifier; one that cannot be opened is taken to run.
+bool ProcessRuns(DWORD id) {
+    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    return !process ? GetLastError() == ERROR_ACCESS_DENIED : WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+// Held by the copy that starts the resident one until that copy has made itself known, so
+// that of several copies given commands at the same moment only one starts it.
+class StartingLock {
+public:
+    explicit StartingLock(DWORD milliseconds) : mutex_(CreateMutexW(nullptr, FALSE, kStartingMutexName)) {
+        const DWORD wait = mutex_ ? WaitForSingleObject(mutex_.get(), milliseconds) : WAIT_FAILED;
+        // An owner that ended without letting go leaves the lock free to take.
+        held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    ~StartingLock() {
+        if (held_) ReleaseMutex(mutex_.get());
+    }
+    StartingLock(const StartingLock&) = delete;
+    StartingLock& operator=(const StartingLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    UniqueHandle mutex_;
+    bool held_ = false;
+};
+
+// Waits for the running copy to take commands: for as long as a copy is there and starting (its
+// process lives), within a bound that no start-up reaches. With no copy at all, this process
+// starts one, unless the command is to end it. Null when none takes them; `ended` then says that
+// nothing ran and nothing was started.
+HWND WaitForCopyThatTakesCommands(bool mayStart, bool& ended) {
+    ended = false;
+    const ULONGLONG until = GetTickCount64() + kStartingMilliseconds;
+    UniqueHandle started;
+    bool startedOne = false;
     for (;;) {
-        EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found || GetTickCount64() > until) return search.found;
-        Sleep(50);
+        const RunningCopySearch search = LookForRunningCopy();
+        if (search.taking) return search.taking;
+        if (GetTickCount64() > until) return nullptr;
+        if (search.starting && !ProcessRuns(search.starting)) continue;  // it has just ended: look again
+        if (!search.starting && !AnyCopyRuns()) {
+            if (startedOne) return nullptr;  // the copy this one started has ended without taking commands
+            if (!mayStart) {
+                ended = true;
+                return nullptr;
+            }
+            const StartingLock lock(static_cast<DWORD>(until - GetTickCount64()));
+            if (lock.Held() && !AnyCopyRuns() && !LookForRunningCopy().taking) {
+                if (!StartResidentCopy(started)) return nullptr;
+                startedOne = true;
+                // Keep the lock until the new copy's single-instance test has made it known.
+                while (!AnyCopyRuns() && GetTickCount64() <= until &&
+                       !(started && WaitForSingleObject(started.get(), 0) == WAIT_OBJECT_0)) {
+                    Sleep(kLookMilliseconds);
+                }
+            }
+            continue;
+        }
+        Sleep(kLookMilliseconds);
     }
 }
 
@@ -149,7 +219,10 @@ bool PrepareCommand(ParsedCommandLine& command) {
 void TakeCommands(HWND mainWindow) { SetPropW(mainWindow, kTakesCommandsProperty, reinterpret_cast<HANDLE>(1)); }
 
 int SendToRunningCopy(const CommandRecord& record) {
-    const HWND running = FindRunningCopy();
+    bool ended = false;
+    const HWND running =
+        WaitForCopyThatTakesCommands(record.command != static_cast<uint32_t>(ProgramCommand::Exit), ended);
+    if (ended) return kCommandDone;  // nothing runs, so nothing is left to end
     if (!running) return kCommandNotTaken;
     DWORD process = 0;
     GetWindowThreadProcessId(running, &process);

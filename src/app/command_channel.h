@@ -22,7 +22,9 @@ bool PrepareCommand(ParsedCommandLine& command);
 void TakeCommands(HWND mainWindow);
 
 // Sends the command to the running copy and waits until it is done; returns the exit code,
-// or kCommandNotTaken when no running copy took it.
+// or kCommandNotTaken when no running copy took it. A copy that is starting is waited for; with
+// none at all, the resident copy is started as a process of its own first, except for /exit,
+// which then has nothing to do and is done.
 int SendToRunningCopy(const CommandRecord& record);
 
 // Tells the user the outcome: the usage on bad input, why on "cannot do", and for a report

@@ -12,7 +12,6 @@
 #include "sys/system_library.h"
 #include "ui/dpi.h"
 #include "ui/language_tables.h"
-#include "ui/program_commands.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
 
@@ -37,8 +36,8 @@ int EndWithoutWindow(DWORD error) {
     return error != ERROR_SUCCESS ? static_cast<int>(error) : 1;
 }
 
-// Asks the single-instance test once and keeps its answer: a copy started with a command must
-// know before start-up whether it is the first, and start-up asks again.
+// Asks the single-instance test once and keeps its answer: start-up asks it, and the entry then
+// lets only the first copy take commands.
 class InstanceAnswer final : public InstanceCheck {
 public:
     explicit InstanceAnswer(InstanceCheck& check) : check_(check) {}
@@ -68,20 +67,22 @@ void RestrictLibrarySearchToSystemFolder() {
 
 int RunProgram(HINSTANCE instance) {
     // Without arguments the program starts as it always has. A command on the command line
-    // goes to the copy that runs, or is carried out by this one once it has started.
+    // goes to the copy that runs (started first as a process of its own when none does), and
+    // this process ends with the command's exit code: whoever waits for it, a script, a
+    // scheduled task or `start /wait`, is never left waiting on the resident copy.
     ParsedCommandLine command = ParseCommandLine(ProgramArguments());
-    static NamedEventInstanceCheck instances;
-    static InstanceAnswer firstCopy(instances);
     if (command.kind == ParsedCommandLine::Kind::Command) PrepareCommand(command);
     if (command.kind == ParsedCommandLine::Kind::BadInput) {
         AnswerCommand(command, kCommandBadInput);
         return kCommandBadInput;
     }
-    if (command.kind == ParsedCommandLine::Kind::Command && !firstCopy.IsFirstCopy()) {
+    if (command.kind == ParsedCommandLine::Kind::Command) {
         const int code = SendToRunningCopy(command.record);
         AnswerCommand(command, code);
         return code == kCommandNotTaken ? kCommandCannotDo : code;
     }
+    static NamedEventInstanceCheck instances;
+    static InstanceAnswer firstCopy(instances);
 
     // The endpoint volume of the default output device is reached through COM, on this thread,
     // for the program's life.
@@ -115,12 +116,7 @@ int RunProgram(HINSTANCE instance) {
             form2.Create(instance);
             return LRESULT{0};
         });
-        if (firstCopy.FirstCopyKnown() && !Application.Terminated()) {
-            TakeCommands(form1.Handle);
-            if (command.kind == ParsedCommandLine::Kind::Command) {
-                AnswerCommand(command, RunProgramCommand(form1, command.record));
-            }
-        }
+        if (firstCopy.FirstCopyKnown() && !Application.Terminated()) TakeCommands(form1.Handle);
         Application.Run();
     }
 

@@ -24,4 +24,8 @@ private:
     HANDLE event_ = nullptr;
 };
 
+// Whether a copy of the program runs or is starting, asked without taking part in the test:
+// the event exists for as long as a copy that made it lives.
+bool AnyCopyRuns();
+
 }  // namespace sonaro

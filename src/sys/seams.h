@@ -144,6 +144,15 @@ struct SessionCalls {
     decltype(&UnregisterSessionNotificationOfSystem) UnregisterNotification = UnregisterSessionNotificationOfSystem;
 };
 
+// Starting the resident copy from a copy that was given a command (app/resident_copy.cpp).
+HRESULT WINAPI ExecuteFromDesktopOfSystem(LPCWSTR file, LPCWSTR folder);
+
+struct ProcessCalls {
+    decltype(&::CreateProcessW) CreateProcess = ::CreateProcessW;
+    decltype(&::IsProcessInJob) IsProcessInJob = ::IsProcessInJob;
+    decltype(&ExecuteFromDesktopOfSystem) ExecuteFromDesktop = ExecuteFromDesktopOfSystem;
+};
+
 struct DialogCalls {
     decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
 };
@@ -161,6 +170,7 @@ inline PowerCalls Power;
 inline ShellCalls Shell;
 inline WindowCalls Windows;
 inline SessionCalls Session;
+inline ProcessCalls Processes;
 inline DialogCalls Dialogs;
 
 }  // namespace sonaro::seams

@@ -28,13 +28,14 @@ FARPROC FunctionOf(const char* name) {
 }
 
 constexpr wchar_t kWinmm[] = L"winmm.dll", kShell32[] = L"shell32.dll", kVersion[] = L"version.dll",
-                  kWtsapi32[] = L"wtsapi32.dll";
+                  kWtsapi32[] = L"wtsapi32.dll", kOleAut32[] = L"oleaut32.dll";
 
 }  // namespace
 
 FARPROC WinmmFunction(const char* name) { return FunctionOf<kWinmm>(name); }
 FARPROC Shell32Function(const char* name) { return FunctionOf<kShell32>(name); }
 FARPROC VersionFunction(const char* name) { return FunctionOf<kVersion>(name); }
+FARPROC OleAut32Function(const char* name) { return FunctionOf<kOleAut32>(name); }
 
 namespace seams {
 

@@ -21,10 +21,12 @@ HMODULE LoadSystemLibrary(const wchar_t* name);
 // Windows, loaded from the system folder whatever lies beside the executable. Imports are
 // resolved before the entry restricts the library search, so winmm and shell32 (with what it
 // pulls in, such as shlwapi and shcore) are loaded here by full path when first needed, as is
-// version, which only the program-in-front keys need. Null when the library or the function is
+// version, which only the program-in-front keys need, and oleaut32, which only starting the
+// resident copy through the desktop's shell needs. Null when the library or the function is
 // missing.
 FARPROC WinmmFunction(const char* name);
 FARPROC Shell32Function(const char* name);
 FARPROC VersionFunction(const char* name);
+FARPROC OleAut32Function(const char* name);
 
 }  // namespace sonaro

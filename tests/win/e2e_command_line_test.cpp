@@ -2,9 +2,13 @@
 // shortcut would: commands to the resident copy, their exit codes, bad input, and the report.
 #include <windows.h>
 #include <mmdeviceapi.h>
+#include <tlhelp32.h>
 #include <objbase.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "sound/endpoint_volume.h"
@@ -31,6 +35,26 @@ bool HasCaptureDevice() {
 
 constexpr DWORD kStart = 15000;
 
+// The copies of the program that run from this test's private installation.
+std::vector<DWORD> CopiesOf(const std::wstring& exe) {
+    std::vector<DWORD> copies;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        wchar_t image[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, exe.c_str()) == 0) {
+            copies.push_back(entry.th32ProcessID);
+        }
+        if (process) CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return copies;
+}
+
+
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,6 +67,13 @@ protected:
         report = scratch + L"-report.txt";
     }
     void TearDown() override {
+        // A resident copy that a command started, should the test have stopped before ending it,
+        // is this test's to end: nothing else would.
+        for (const DWORD id : CopiesOf(install.Exe())) {
+            const HANDLE copy = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+            if (copy && TerminateProcess(copy, 1)) WaitForSingleObject(copy, kStart);
+            if (copy) CloseHandle(copy);
+        }
         DeleteFileW(output.c_str());
         DeleteFileW(report.c_str());
         ForgetLeftoverHotKeyAtoms();
@@ -148,15 +179,48 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
     EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "its hot keys are given back";
 }
 
-TEST_F(CommandLine, WithoutARunningCopyTheCommandStartsSonaroResidentAndCarriesItOut) {
+BOOL CALLBACK TakesCommands(HWND window, LPARAM data) {
+    wchar_t name[16] = {};
+    if (GetClassNameW(window, name, 16) && lstrcmpW(name, L"TForm1") == 0 && GetPropW(window, L"Sonaro.TakesCommands")) {
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The main window of the copy that takes commands, as the sending copies find it.
+HWND WindowTakingCommands() {
+    HWND found = nullptr;
+    EnumWindows(TakesCommands, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Ends the copy that takes commands with /exit and waits for its process to end.
+void EndResidentCopy(const std::wstring& exe, const std::function<DWORD(const std::wstring&)>& run) {
+    const HWND main = WindowTakingCommands();
+    DWORD id = 0;
+    GetWindowThreadProcessId(main, &id);
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    EXPECT_EQ(run(L"/exit"), 0u);
+    // This thread holds the taskbar the copy tells of its icon's removal: it keeps answering.
+    EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, kStart))
+        << "the resident copy ends";
+    CloseHandle(process);
+    EXPECT_TRUE(CopiesOf(exe).empty());
+}
+
+TEST_F(CommandLine, WithoutARunningCopyTheCommandStartsTheResidentCopyAndEndsWithTheCommandsCode) {
     TaskbarObserver taskbar;
-    SonaroProcess started(install.Exe(), {}, L"/volume 40");
-    const HWND main = WaitForIcon(started, taskbar, kStart).main;
+    // A command that cannot be done answers 3 whether or not a copy ran before it.
+    EXPECT_EQ(Run(L"/nextdevice"), 3u);
+    EXPECT_NE(ReadWholeFile(output).find(L"No other output device"), std::wstring::npos);
+    ASSERT_EQ(CopiesOf(install.Exe()).size(), 1u) << "the command's process ended; the resident copy it started runs";
+    const HWND main = WindowTakingCommands();
     ASSERT_NE(main, nullptr);
+
+    EXPECT_EQ(Run(L"/volume 40"), 0u);
     EXPECT_TRUE(TipSays(taskbar, main, L"Sonaro 1.2\r\nSound is On\r\nVolume: 40%"));
-    // The level shows on screen for a moment, as for a key; then nothing is shown.
-    EXPECT_TRUE(WaitUntil([&] { return started.VisibleWindows().empty(); }, kStart));
-    EXPECT_TRUE(started.Running()) << "it stays resident";
+    EXPECT_EQ(CopiesOf(install.Exe()).size(), 1u);
 
     // A plain second start still gets the designed box, not a command.
     SonaroProcess second(install.Exe());
@@ -166,8 +230,26 @@ TEST_F(CommandLine, WithoutARunningCopyTheCommandStartsSonaroResidentAndCarriesI
     PressOk(box);
     EXPECT_EQ(second.WaitExit(kStart), 0u);
 
+    EndResidentCopy(install.Exe(), [&](const std::wstring& arguments) { return Run(arguments); });
+}
+
+TEST_F(CommandLine, ExitWithoutARunningCopyIsDoneAndStartsNothing) {
     EXPECT_EQ(Run(L"/exit"), 0u);
-    EXPECT_EQ(started.WaitExit(kStart), 0u);
+    // The command's process has ended: a copy it started would be there by now.
+    EXPECT_TRUE(CopiesOf(install.Exe()).empty());
+    EXPECT_EQ(WindowTakingCommands(), nullptr);
+}
+
+TEST_F(CommandLine, CommandsGivenAtTheSameMomentWithoutARunningCopyAreAllCarriedOutByOneCopy) {
+    constexpr int kCopies = 12;
+    std::vector<std::unique_ptr<SonaroProcess>> commands;
+    for (int i = 0; i < kCopies; ++i) {
+        commands.push_back(std::make_unique<SonaroProcess>(install.Exe(), std::vector<std::wstring>{},
+                                                           L"/volume " + std::to_wstring(10 + i)));
+    }
+    for (auto& command : commands) EXPECT_EQ(command->WaitExit(4 * kStart), 0u) << "no command is lost";
+    EXPECT_EQ(CopiesOf(install.Exe()).size(), 1u) << "one resident copy, and no second copy's box";
+    EndResidentCopy(install.Exe(), [&](const std::wstring& arguments) { return Run(arguments); });
 }
 
 TEST_F(CommandLine, BadInputWithoutAConsoleShowsTheUsageInABox) {
