@@ -30,8 +30,15 @@
 //       executable, libraries, runtime), com, application-window, main-window (Form1 and its
 //       controls), and inside FormCreate settings (the settings file and the language),
 //       hot-keys (with the single-instance test before them), core-audio (choosing the sound system: the endpoint volume is tried
-//       first), winmm-mixer (opening it and reading the volume), tray-icon and rest; then
-//       about-window (Form2) and total. The copy then ends without running its loop.
+//       first), winmm-mixer (opening it and reading the volume), tray-icon, microphone (its
+//       watch, when its key or icon is wanted) and rest; then about-window (Form2) and total.
+//       Finer parts, within those: main:frame, main:tab-row, main:page-hot-keys, main:page-tray,
+//       main:page-misc, main:page-more and main:own-controls (the main window by the page its
+//       windows sit on, each window charged with the time to the next one's creation, fitting
+//       and measuring included); settings:captions (from the first caption the language sets
+//       to the last); about:frame and about:controls. "startup windows" also prints
+//       "startup-window CLASS MICROSECONDS" for every window of the main window, in order.
+//       The copy then ends without running its loop.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
