@@ -240,6 +240,9 @@ void TPageControl::NarrowWhileChanging() {
 }
 
 void TPageControl::SetPageCaption(int index, std::wstring_view text) {
+    // The language is set at every start and at every Cancel, mostly to the texts the tabs
+    // show already: an unchanged tab leaves the row as it is, without laying it out twice.
+    if (PageCaption(index) == text) return;
     NarrowWhileChanging();
     std::wstring copy(text);
     TCITEMW item{};

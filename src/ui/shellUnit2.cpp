@@ -122,7 +122,8 @@ void TForm2::CreateControls() {
         const DWORD notify = l.hinted ? SS_NOTIFY : 0;
         l.control->Handle =
             CreateChild(L"STATIC", l.text, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | notify, Panel1.Handle, l.place, l.id, font);
-        FitLabelToText(*l.control);
+        // A label made empty is fitted when its text is set, right after.
+        if (*l.text) FitLabelToText(*l.control);
         if (l.hinted) AddHintTool(*l.control);
     }
 }

@@ -30,9 +30,17 @@
 //       executable, libraries, runtime), com, application-window, main-window (Form1 and its
 //       controls), and inside FormCreate settings (the settings file and the language),
 //       hot-keys (with the single-instance test before them), core-audio (choosing the sound system: the endpoint volume is tried
-//       first), winmm-mixer (opening it and reading the volume), tray-icon and rest; then
-//       about-window (Form2) and total. The copy then ends without running its loop.
+//       first), winmm-mixer (opening it and reading the volume), tray-icon, microphone (its
+//       watch, when its key or icon is wanted) and rest; then about-window (Form2) and total.
+//       Finer parts, within those: main:frame, main:tab-row, main:page-hot-keys, main:page-tray,
+//       main:page-misc, main:page-more and main:own-controls (the main window by the page its
+//       windows sit on, each window charged with the time to the next one's creation, fitting
+//       and measuring included); settings:captions (from the first caption the language sets
+//       to the last); about:frame and about:controls. "startup windows" also prints
+//       "startup-window CLASS MICROSECONDS" for every window of the main window, in order.
+//       The copy then ends without running its loop.
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -288,7 +296,7 @@ int HotKeyLatency(int commands, int warmup) {
 // During start-up: when the settings file was last read, a hot key row last taken, the mixer
 // first reached, the tray icon added.
 struct StartupMarks {
-    LARGE_INTEGER settingsRead{}, hotKeysTaken{}, mixerEntered{}, trayEntered{}, trayLeft{};
+    LARGE_INTEGER settingsRead{}, hotKeysTaken{}, mixerEntered{}, trayEntered{}, trayLeft{}, sessionEntered{};
 } Marks;
 
 decltype(seams::Profile.GetString) RealGetString;
@@ -347,11 +355,105 @@ MMRESULT WINAPI NotedMixerClose(HMIXER mixer) {
     return RealMixerClose(mixer);
 }
 
+decltype(seams::Session.RegisterNotification) RealRegisterSession;
+
+BOOL WINAPI NotedRegisterSession(HWND window, DWORD flags) {
+    if (!Marks.sessionEntered.QuadPart) Marks.sessionEntered = Now();
+    return RealRegisterSession(window, flags);
+}
+
 BOOL WINAPI NotedNotifyIcon(DWORD operation, PNOTIFYICONDATAW record) {
     if (operation == NIM_ADD) Marks.trayEntered = Now();
     const BOOL done = RealNotifyIcon(operation, record);
     if (operation == NIM_ADD) Marks.trayLeft = Now();
     return done;
+}
+
+// Every window the thread creates, noted by a CBT hook as it is about to be made: the time from
+// one creation to the next is charged to the first (its own creation and whatever the program
+// did after it, fitting and measuring included), so the time of building a window divides by
+// the page of the options window its controls sit on, without a change to the program.
+struct Creation {
+    LARGE_INTEGER at;
+    HWND window, parent;
+    wchar_t className[32];
+};
+std::vector<Creation> Creations;
+// WM_SETTEXT sent to the thread's windows: the first and the last while the settings are read
+// bound the language's captions being set.
+LARGE_INTEGER FirstSetText{}, LastSetText{};
+bool ListWindows = false;  // "startup-window CLASS MICROSECONDS" for each window made
+bool NotingSetText = false;
+
+LRESULT CALLBACK NoteCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        Creation c{Now(), reinterpret_cast<HWND>(wParam), reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->hwndParent, {}};
+        GetClassNameW(c.window, c.className, 32);
+        Creations.push_back(c);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK NoteSetText(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && NotingSetText && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_SETTEXT) {
+        LastSetText = Now();
+        if (!FirstSetText.QuadPart) FirstSetText = LastSetText;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The creations from FROM on, up to END, charged to parts of the main window: "frame" before its
+// first control, "tab-row" for the tab control and its four pages' sheets, "page-N" for what sits
+// on sheet N (hot-keys, tray, misc, more), "own-controls" for the buttons and anything else; a
+// window of no known part (a combo box's list) continues the part before it.
+void PrintMainWindowParts(size_t from, LARGE_INTEGER begin, LARGE_INTEGER end) {
+    static const char* const kPages[] = {"main:page-hot-keys", "main:page-tray", "main:page-misc", "main:page-more"};
+    struct Part {
+        const char* name;
+        double us;
+    };
+    std::vector<Part> parts;
+    const auto charge = [&](const char* name, double us) {
+        for (Part& p : parts)
+            if (p.name == name) return void(p.us += us);
+        parts.push_back({name, us});
+    };
+    HWND form = nullptr, tabs = nullptr;
+    std::vector<std::pair<HWND, int>> pageOf;  // window, page index
+    int sheets = 0;
+    const char* current = "main:frame";
+    LARGE_INTEGER mark = begin;
+    for (size_t i = from; i < Creations.size() && Creations[i].at.QuadPart < end.QuadPart; ++i) {
+        const Creation& c = Creations[i];
+        charge(current, Microseconds(mark, c.at));
+        mark = c.at;
+        int page = -1;
+        for (const auto& [window, index] : pageOf)
+            if (window == c.parent) page = index;
+        if (!form && std::wcscmp(c.className, L"TForm1") == 0) {
+            form = c.window;
+        } else if (form && !tabs && c.parent == form && std::wcscmp(c.className, WC_TABCONTROLW) == 0) {
+            tabs = c.window;
+            current = "main:tab-row";
+        } else if (tabs && c.parent == tabs && sheets < 4 && std::wcscmp(c.className, L"TSonaroPanel") == 0) {
+            pageOf.emplace_back(c.window, sheets++);
+            current = "main:tab-row";
+        } else if (page >= 0) {
+            pageOf.emplace_back(c.window, page);
+            current = kPages[page];
+        } else if (form && c.parent == form) {
+            current = "main:own-controls";
+        }
+    }
+    charge(current, Microseconds(mark, end));
+    if (ListWindows) {
+        for (size_t i = from; i < Creations.size() && Creations[i].at.QuadPart < end.QuadPart; ++i) {
+            LARGE_INTEGER next = i + 1 < Creations.size() ? Creations[i + 1].at : end;
+            if (next.QuadPart > end.QuadPart) next = end;
+            std::printf("startup-window %ls %.0f\n", Creations[i].className, Microseconds(Creations[i].at, next));
+        }
+    }
+    for (const Part& p : parts) std::printf("startup-phase %s %.0f\n", p.name, p.us);
 }
 
 // Microseconds from process creation (as the system noted it) to now.
@@ -377,6 +479,10 @@ int StartupPhases() {
     Wrap(seams::Mixer.GetControlDetails, RealGetControlDetails, NotedGetControlDetails);
     Wrap(seams::Mixer.Close, RealMixerClose, NotedMixerClose);
     Wrap(seams::Tray.NotifyIcon, RealNotifyIcon, NotedNotifyIcon);
+    Wrap(seams::Session.RegisterNotification, RealRegisterSession, NotedRegisterSession);
+    Creations.reserve(256);
+    const HHOOK creationHook = SetWindowsHookExW(WH_CBT, NoteCreation, nullptr, GetCurrentThreadId());
+    const HHOOK setTextHook = SetWindowsHookExW(WH_CALLWNDPROC, NoteSetText, nullptr, GetCurrentThreadId());
 
     static Program program;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -388,14 +494,18 @@ int StartupPhases() {
     // Create is these two steps; apart, they can be timed apart.
     if (!program.form1.CreateWindowOnly(instance)) return 1;
     const LARGE_INTEGER windowDone = Now();
+    NotingSetText = true;
     program.form1.FormCreate();
     const LARGE_INTEGER formCreateDone = Now();
+    NotingSetText = false;
     if (Application.Terminated()) {
         std::fputs("bench_in_process: start-up ended early (is another copy running?)\n", stderr);
         return 1;
     }
     program.form2.Create(instance);
     const LARGE_INTEGER aboutDone = Now();
+    UnhookWindowsHookEx(creationHook);
+    UnhookWindowsHookEx(setTextHook);
 
     // Inside FormCreate the phases follow each other in the program's order; a seam never
     // reached (no mixer where the endpoint volume serves, say) leaves its phase empty and the
@@ -412,14 +522,30 @@ int StartupPhases() {
     std::printf("startup-phase com %.0f\n", Microseconds(start, comDone));
     std::printf("startup-phase application-window %.0f\n", Microseconds(comDone, applicationDone));
     std::printf("startup-phase main-window %.0f\n", Microseconds(applicationDone, windowDone));
+    size_t formCreation = 0;
+    while (formCreation < Creations.size() && std::wcscmp(Creations[formCreation].className, L"TForm1") != 0)
+        ++formCreation;
+    PrintMainWindowParts(formCreation, applicationDone, windowDone);
     std::printf("startup-phase settings %.0f\n", Microseconds(windowDone, settingsDone));
+    if (FirstSetText.QuadPart && LastSetText.QuadPart <= settingsDone.QuadPart)
+        std::printf("startup-phase settings:captions %.0f\n", Microseconds(FirstSetText, LastSetText));
     std::printf("startup-phase hot-keys %.0f\n", Microseconds(settingsDone, hotKeysDone));
     std::printf("startup-phase core-audio %.0f\n", Microseconds(hotKeysDone, mixerStart));
     std::printf("startup-phase winmm-mixer %.0f\n", Microseconds(mixerStart, trayStart));
     std::printf("startup-phase tray-icon %.0f\n", Microseconds(trayStart, trayDone));
-    const LARGE_INTEGER previous = trayDone;
-    std::printf("startup-phase rest %.0f\n", Microseconds(previous, formCreateDone));
+    // After the icon: the microphone's watch (when its key or icon is wanted), then the session
+    // notifications, then the page selected.
+    const LARGE_INTEGER sessionStart = orElse(Marks.sessionEntered, formCreateDone);
+    std::printf("startup-phase microphone %.0f\n", Microseconds(trayDone, sessionStart));
+    std::printf("startup-phase rest %.0f\n", Microseconds(sessionStart, formCreateDone));
     std::printf("startup-phase about-window %.0f\n", Microseconds(formCreateDone, aboutDone));
+    // The About window: up to its first control (fonts, the window, its icons), then its controls.
+    for (size_t i = 0; i + 1 < Creations.size(); ++i) {
+        if (std::wcscmp(Creations[i].className, L"TForm2") != 0) continue;
+        std::printf("startup-phase about:frame %.0f\n", Microseconds(formCreateDone, Creations[i + 1].at));
+        std::printf("startup-phase about:controls %.0f\n", Microseconds(Creations[i + 1].at, aboutDone));
+        break;
+    }
     std::printf("startup-phase total %.0f\n", loading + Microseconds(entered, aboutDone));
     EndProgram(program);
     return 0;
@@ -435,7 +561,10 @@ int wmain(int argc, wchar_t** argv) {
         const int warmup = argc > 3 ? _wtoi(argv[3]) : 100;
         if (commands >= 1 && warmup >= 4) return HotKeyLatency(commands, warmup);
     }
-    if (argc == 2 && std::wcscmp(argv[1], L"startup") == 0) return StartupPhases();
+    if (argc >= 2 && std::wcscmp(argv[1], L"startup") == 0) {
+        ListWindows = argc == 3 && std::wcscmp(argv[2], L"windows") == 0;
+        return StartupPhases();
+    }
     std::fputs("usage: bench_in_process hotkey COMMANDS [WARMUP >= 4] | startup\n", stderr);
     return 2;
 }

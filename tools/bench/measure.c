@@ -27,7 +27,8 @@
  *       clicks on Apply (WM_COMMAND from the Apply button), MENUS openings of the tray menu (the
  *       tray callback with WM_RBUTTONDOWN, on which the program opens it; closed with Escape).
  *       Each is first warmed up, in batches until the resident memory stops moving
- *       ("growth-warmup NAME COUNT"); the counted runs report the resident memory after each
+ *       ("growth-warmup NAME COUNT"), after a first count of what it holds (the reading of the
+ *       GDI handle table makes the table resident in the program); the counted runs report the resident memory after each
  *       fifth ("growth-trace NAME PART RSS_KIB"). Prints "growth-method WHAT HOW" for
  *       handles, gdi and user; "growth-sample PHASE HANDLES GDI USER RSS_KIB" after the
  *       warm-up and after each counted run; where the USER objects are counted one by one,
@@ -717,6 +718,16 @@ static int Growth(DWORD unixPid, int volume, int applies, int menus, const wchar
         return 1;
     }
     ChooseMethods(&target, probeDll);
+    /* The counting itself first, before anything is warmed up: reading the GDI handle table
+       (65,536 entries of 24 bytes, committed by the system at the program's start and untouched
+       beyond its first entries) makes all of its 1.5 MB resident in the program, once. Read
+       first at the sample after the warm-up, it showed as growth in the counted run after it. */
+    {
+        long kinds[4];
+        HandleCount(&target);
+        GdiCount(&target);
+        UserCount(&target, kinds);
+    }
 
     /* Twenty steps down first leave the volume where both steps act. */
     ok = VolumeCommands(&target, 20);
