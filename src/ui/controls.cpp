@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
-#include <vector>
 
 #include "hotkeys/hotkey_code.h"
 #include "sys/gdi.h"
@@ -26,6 +25,14 @@ int ScreenDpi() {
 constexpr int kLeastTabPadding = 2;
 // The common controls' own vertical padding of a tab.
 constexpr int kTabVerticalPadding = 3;
+
+// What the tab row of the options window shows as made, in one row: the margin before its first
+// tab and the control's least width of a tab (tabs in rows are placed and stretched otherwise).
+struct RowOfTabs {
+    HWND tabs;
+    int margin, leastTabWidth;
+};
+RowOfTabs gRowOfTabs{};
 
 RECT TabRect(HWND tab, int index) {
     RECT rc{};
@@ -286,26 +293,30 @@ void TPageControl::FitTabsInOneRow() {
     if (tabs == 0) return;
     if (ownPadding_ < 0) {
         // The widest tab is wider than the control's least tab width: it is its text with the
-        // padding on both sides.
+        // padding on both sides. Read while the tabs stand in one row, as made.
         ownPadding_ = padding_ = (contents[widest] - TextWidth(Handle, PageCaption(widest).c_str())) / 2;
         rowHeight_ = tab.bottom - tab.top;
+        gRowOfTabs = {Handle, static_cast<int>(TabRect(Handle, 0).left),
+                      // Setting the default answers the width in use, which is the default.
+                      static_cast<int>(SendMessageW(Handle, TCM_SETMINTABWIDTH, 0, -1))};
     }
-    // Without its padding a tab is its text, or the control's least tab width. Tabs in rows
-    // may be stretched to fill them: their texts tell.
-    const bool inRows = (GetWindowLongPtrW(Handle, GWL_STYLE) & TCS_MULTILINE) != 0;
+    const RowOfTabs row = gRowOfTabs.tabs == Handle ? gRowOfTabs : RowOfTabs{Handle, 2, 0};
+    // Without its padding a tab is its text, or what the control's least tab width leaves.
+    // Tabs in rows may be stretched to fill them: the texts tell, not the tabs.
     for (int i = 0; i < tabs; ++i) {
-        const int text = TextWidth(Handle, PageCaption(i).c_str());
-        contents[i] = inRows ? text : std::max(text, contents[i] - 2 * padding_);
+        contents[i] = std::max(TextWidth(Handle, PageCaption(i).c_str()), row.leastTabWidth - 2 * padding_);
     }
     RECT client;
     GetClientRect(Handle, &client);
     // The row keeps the same margin at its end as before the first tab.
-    const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
+    const int rowWidth = client.right - 2 * row.margin;
     const std::span<const int> widths(contents, static_cast<size_t>(tabs));
     const int padding = TabPaddingToFit(widths, rowWidth, ownPadding_, kLeastTabPadding);
     if (padding != padding_) UsePadding(padding);
+    // A pixel to spare for each tab: one row that only just fits would scroll at the first
+    // rounding of the control's own.
     int all = 0;
-    for (const int width : widths) all += width + 2 * padding;
+    for (const int width : widths) all += width + 2 * padding + 1;
     // Where even the least padding leaves them too wide, the tabs stand in rows: never arrows.
     UseRows(all > rowWidth);
     // A tab that became narrower leaves its old text beyond the row's new end.
@@ -400,18 +411,21 @@ Box BoxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 // parent's edges less a margin.
 Reach ReachOf(HWND control, const RECT& place) {
     const HWND parent = GetParent(control);
-    std::vector<Box> others;
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    // A page holds a few dozen controls at most.
+    Box others[64];
+    size_t count = 0;
+    for (HWND child = GetWindow(parent, GW_CHILD); child && count < std::size(others);
+         child = GetWindow(child, GW_HWNDNEXT)) {
         if (child == control || !(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT r{};
         GetWindowRect(child, &r);
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-        others.push_back(BoxOf(r));
+        others[count++] = BoxOf(r);
     }
     RECT client{};
     GetClientRect(parent, &client);
     const Box area{client.left + Scaled(4), client.top, client.right - Scaled(4), client.bottom - Scaled(3)};
-    return FreeReach(BoxOf(place), others, area, Scaled(4));
+    return FreeReach(BoxOf(place), std::span<const Box>(others, count), area, Scaled(4));
 }
 
 }  // namespace

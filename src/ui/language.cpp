@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "app/application.h"
 #include "sound/volume_math.h"
@@ -132,6 +131,17 @@ std::array<FittedCaption, kFittedCount> FittedCaptions(TForm1& f) {
     return all;
 }
 
+// The decimal digits of a number not below 0, in the buffer.
+const wchar_t* NumberText(int number, wchar_t (&buffer)[12]) {
+    wchar_t* at = buffer + 11;
+    *at = L'\0';
+    do {
+        *--at = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0 && at > buffer);
+    return at;
+}
+
 }  // namespace
 
 void SetInterface(const CaptionSource& texts) {
@@ -163,11 +173,12 @@ void TForm1::FitNumberLabel(const TControl& label, const TControl& edit, const T
     const int wanted = CaptionWidth(label.Handle, CaptionLook::Label, label.Caption());
     const int shortBy = label.Designed.left + wanted + Scaled(4) - edit.Designed.left;
     if (shortBy > 0) {
+        wchar_t digits[12];
         RECT client{};
         GetClientRect(edit.Handle, &client);
         const DWORD margins = static_cast<DWORD>(SendMessageW(edit.Handle, EM_GETMARGINS, 0, 0));
         const int chrome = (edit.Designed.right - edit.Designed.left) - client.right;
-        const int least = TextWidth(edit.Handle, std::to_wstring(largest).c_str()) + chrome + LOWORD(margins) +
+        const int least = TextWidth(edit.Handle, NumberText(largest, digits)) + chrome + LOWORD(margins) +
                           HIWORD(margins) + 2 * GetSystemMetrics(SM_CXBORDER);
         const int give = std::min(shortBy, std::max(0, static_cast<int>(edit.Designed.right - edit.Designed.left) - least));
         if (give > 0) {
