@@ -178,13 +178,15 @@ struct Image {
 
 class Canvas {
 public:
-    explicit Canvas(int size) : size_(size), n_(size * kSuper), buf_(size_t(n_) * n_) {}
+    // scale: how much larger than the art's own grid the image is drawn (the About pictures are
+    // drawn on a 32-pixel grid and magnified for the larger sizes, their lines with them).
+    explicit Canvas(int size, double scale = 1) : size_(size), n_(size * kSuper), scale_(scale), buf_(size_t(n_) * n_) {}
     int size() const { return size_; }
 
     void fill(const Sdf& shape, const Paint& paint) {
         for (int sy = 0; sy < n_; ++sy) {
             for (int sx = 0; sx < n_; ++sx) {
-                Vec p{(sx + 0.5) / kSuper, (sy + 0.5) / kSuper};
+                Vec p{(sx + 0.5) / kSuper / scale_, (sy + 0.5) / kSuper / scale_};
                 if (shape(p) >= 0) continue;
                 Color c = paint(p);
                 Premul& d = buf_[size_t(sy) * n_ + sx];
@@ -234,6 +236,7 @@ private:
         double r = 0, g = 0, b = 0, a = 0;
     };
     int size_, n_;
+    double scale_;
     std::vector<Premul> buf_;
 };
 
@@ -425,8 +428,9 @@ Image microphone(int n, bool live) {
     return c.resolve();
 }
 
-// The About pictures: 24 x 24 art centred in a 32 x 32 image. Coordinates
-// below are on the 24-pixel art grid; P() moves them into the image.
+// The About pictures: 24 x 24 art centred in a 32 x 32 grid, drawn at 32 pixels and magnified
+// to 64 for 200 % (150 % shrinks the 64). Coordinates below are on the 24-pixel art grid; P() moves
+// them into the image.
 constexpr double kArtOrigin = 4;
 Vec P(double x, double y) { return {x + kArtOrigin, y + kArtOrigin}; }
 Sdf artBox(double x0, double y0, double x1, double y1, double r = 0) {
@@ -440,8 +444,8 @@ Paint artVertical(double y0, Color c0, double y1, Color c1) {
     return vertical(y0 + kArtOrigin, c0, y1 + kArtOrigin, c1);
 }
 
-Image aboutInfo() {
-    Canvas c(32);
+Image aboutInfo(int n) {
+    Canvas c(n, n / 32.0);
     Sdf bubble = unite(artBox(1, 1, 23, 18, 6), artPolygon({{5.5, 14}, {12, 14}, {3.5, 23}}));
     c.outlined(bubble, 1, rgb(16, 70, 160), artVertical(1, rgb(110, 176, 250), 23, rgb(26, 96, 210)));
     // A soft highlight along the top of the bubble.
@@ -451,8 +455,8 @@ Image aboutInfo() {
     return c.resolve();
 }
 
-Image aboutAuthor() {
-    Canvas c(32);
+Image aboutAuthor(int n) {
+    Canvas c(n, n / 32.0);
     const Color skin = rgb(246, 204, 164), skinLine = rgb(150, 100, 60);
     // Shoulders and jacket, cut off at the bottom of the picture.
     Sdf jacket = intersect(artBox(1, 14, 23, 32, 7), artBox(0, 0, 24, 24));
@@ -473,8 +477,8 @@ Image aboutAuthor() {
     return c.resolve();
 }
 
-Image aboutMail() {
-    Canvas c(32);
+Image aboutMail(int n) {
+    Canvas c(n, n / 32.0);
     const Color line = rgb(70, 84, 110);
     Sdf body = artBox(1, 5, 23, 19, 1);
     c.outlined(body, 1, line, artVertical(5, rgb(255, 255, 255), 19, rgb(210, 218, 234)));
@@ -489,8 +493,8 @@ Image aboutMail() {
     return c.resolve();
 }
 
-Image aboutHome() {
-    Canvas c(32);
+Image aboutHome(int n) {
+    Canvas c(n, n / 32.0);
     const Color wallLine = rgb(110, 80, 44), roofLine = rgb(110, 16, 10);
     // Chimney behind the roof, walls, then the roof over both.
     c.outlined(artBox(16, 2, 19, 9), 1, roofLine, rgb(176, 76, 56));
@@ -924,8 +928,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s outdir [previewdir]\n", argv[0]);
         return 2;
     }
-    // The tray sizes cover 100% to 300% display scaling.
-    const int traySizes[] = {16, 20, 24, 32, 48};
+    // The tray sizes cover 100% to 300% display scaling; the display shows the same pictures
+    // at 32 pixels scaled, 64 at 200 %.
+    const int traySizes[] = {16, 20, 24, 32, 48, 64};
+    const int aboutSizes[] = {32, 64};
     struct Icon {
         std::string name;
         std::vector<Image> images;
@@ -945,10 +951,14 @@ int main(int argc, char** argv) {
     icons.push_back(std::move(on));
     icons.push_back(std::move(off));
     for (Icon& level : levels) icons.push_back(std::move(level));
-    icons.push_back({"about_info", {aboutInfo()}});
-    icons.push_back({"about_author", {aboutAuthor()}});
-    icons.push_back({"about_mail", {aboutMail()}});
-    icons.push_back({"about_home", {aboutHome()}});
+    Icon about[] = {{"about_info", {}}, {"about_author", {}}, {"about_mail", {}}, {"about_home", {}}};
+    for (int n : aboutSizes) {
+        about[0].images.push_back(aboutInfo(n));
+        about[1].images.push_back(aboutAuthor(n));
+        about[2].images.push_back(aboutMail(n));
+        about[3].images.push_back(aboutHome(n));
+    }
+    for (Icon& picture : about) icons.push_back(std::move(picture));
     icons.push_back(std::move(micOff));
     icons.push_back(std::move(micOn));
 

@@ -26,6 +26,14 @@ constexpr int kLeastTabPadding = 2;
 // The common controls' own vertical padding of a tab.
 constexpr int kTabVerticalPadding = 3;
 
+// What the tab row of the options window shows as made, in one row: the margin before its first
+// tab and the control's least width of a tab (tabs in rows are placed and stretched otherwise).
+struct RowOfTabs {
+    HWND tabs;
+    int margin, leastTabWidth;
+};
+RowOfTabs gRowOfTabs{};
+
 RECT TabRect(HWND tab, int index) {
     RECT rc{};
     SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
@@ -128,11 +136,30 @@ int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
 
 void TControl::SetCaption(std::wstring_view text) const {
+    whole_.clear();
     const std::wstring copy(text);
     SetWindowTextW(Handle, copy.c_str());
 }
 
+void TControl::ShowShortened(std::wstring_view shown) const {
+    if (whole_.empty()) whole_ = Caption();
+    const std::wstring copy(shown);
+    SetWindowTextW(Handle, copy.c_str());
+}
+
+void TControl::MoveTo(const RECT& place) const {
+    const RECT now = PlaceInParentPixels();
+    if (EqualRect(&now, &place)) return;
+    SetWindowPos(Handle, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // What the control drew beyond its new place is its parent's to paint again.
+    RECT both;
+    UnionRect(&both, &now, &place);
+    InvalidateRect(GetParent(Handle), &both, TRUE);
+}
+
 std::wstring TControl::Caption() const {
+    if (!whole_.empty()) return whole_;
     const int n = GetWindowTextLengthW(Handle);
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     const int got = GetWindowTextW(Handle, text.data(), n + 1);
@@ -236,7 +263,11 @@ void TPageControl::NarrowWhileChanging() {
     // Tabs come and change one at a time: with the others still in the old language the row
     // could overflow at the present padding, and the control would make scroll arrows that it
     // keeps. The least padding while they change, then the padding that fits.
-    if (ownPadding_ >= 0 && padding_ > kLeastTabPadding) UsePadding(kLeastTabPadding);
+    // Tabs in rows are never scrolled: while they change, rows too, so that no moment of a
+    // change can make arrows.
+    if (ownPadding_ < 0) return;
+    UseRows(true);
+    if (padding_ > kLeastTabPadding) UsePadding(kLeastTabPadding);
 }
 
 void TPageControl::SetPageCaption(int index, std::wstring_view text) {
@@ -265,19 +296,44 @@ void TPageControl::FitTabsInOneRow() {
     if (tabs == 0) return;
     if (ownPadding_ < 0) {
         // The widest tab is wider than the control's least tab width: it is its text with the
-        // padding on both sides.
+        // padding on both sides. Read while the tabs stand in one row, as made.
         ownPadding_ = padding_ = (contents[widest] - TextWidth(Handle, PageCaption(widest).c_str())) / 2;
         rowHeight_ = tab.bottom - tab.top;
+        gRowOfTabs = {Handle, static_cast<int>(TabRect(Handle, 0).left),
+                      // Setting the default answers the width in use, which is the default.
+                      static_cast<int>(SendMessageW(Handle, TCM_SETMINTABWIDTH, 0, -1))};
     }
-    // Without its padding a tab is its text, or the control's least tab width.
-    for (int i = 0; i < tabs; ++i) contents[i] -= 2 * padding_;
+    const RowOfTabs row = gRowOfTabs.tabs == Handle ? gRowOfTabs : RowOfTabs{Handle, 2, 0};
+    // Without its padding a tab is its text, or what the control's least tab width leaves.
+    // Tabs in rows may be stretched to fill them: the texts tell, not the tabs.
+    for (int i = 0; i < tabs; ++i) {
+        contents[i] = std::max(TextWidth(Handle, PageCaption(i).c_str()), row.leastTabWidth - 2 * padding_);
+    }
     RECT client;
     GetClientRect(Handle, &client);
     // The row keeps the same margin at its end as before the first tab.
-    const int rowWidth = client.right - 2 * static_cast<int>(TabRect(Handle, 0).left);
-    const int padding = TabPaddingToFit(std::span<const int>(contents, static_cast<size_t>(tabs)), rowWidth,
-                                        ownPadding_, kLeastTabPadding);
+    const int rowWidth = client.right - 2 * row.margin;
+    const std::span<const int> widths(contents, static_cast<size_t>(tabs));
+    const int padding = TabPaddingToFit(widths, rowWidth, ownPadding_, kLeastTabPadding);
     if (padding != padding_) UsePadding(padding);
+    // A pixel to spare for each tab: one row that only just fits would scroll at the first
+    // rounding of the control's own.
+    int all = 0;
+    for (const int width : widths) all += width + 2 * padding + 1;
+    // Where even the least padding leaves them too wide, the tabs stand in rows: never arrows.
+    UseRows(all > rowWidth);
+    // A tab that became narrower leaves its old text beyond the row's new end.
+    InvalidateRect(Handle, nullptr, TRUE);
+}
+
+int TPageControl::RowCount() const { return static_cast<int>(SendMessageW(Handle, TCM_GETROWCOUNT, 0, 0)); }
+
+void TPageControl::UseRows(bool rows) {
+    const LONG_PTR style = GetWindowLongPtrW(Handle, GWL_STYLE);
+    if (((style & TCS_MULTILINE) != 0) == rows) return;
+    SetWindowLongPtrW(Handle, GWL_STYLE, rows ? style | TCS_MULTILINE : style & ~static_cast<LONG_PTR>(TCS_MULTILINE));
+    // The control lays its tabs out again when its font is set.
+    SendMessageW(Handle, WM_SETFONT, SendMessageW(Handle, WM_GETFONT, 0, 0), TRUE);
 }
 
 void TPageControl::UsePadding(int padding) {
@@ -304,6 +360,140 @@ void TPageControl::SyncSheets() const {
     for (int i = 0; i < 4; ++i) {
         if (Sheets[i]) ShowWindow(Sheets[i], i == active ? SW_SHOWNA : SW_HIDE);
     }
+}
+
+namespace {
+
+constexpr wchar_t kEllipsis[] = L"\u2026";
+
+// Measures a caption in its control's font, as the control draws it.
+class CaptionMeter {
+public:
+    explicit CaptionMeter(HWND control)
+        : dc_(control), font_(dc_.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0))) {
+        GetTextMetricsW(dc_.get(), &metrics_);
+    }
+    int Width(std::wstring_view text) const { return Needs(text, DT_SINGLELINE, 0).right; }
+    // The height of the text wrapped within the width; a word longer than the width makes it
+    // too high to fit anywhere.
+    int WrappedHeight(std::wstring_view text, int width) const {
+        const RECT r = Needs(text, DT_WORDBREAK, width);
+        return r.right > width ? 1 << 20 : r.bottom;
+    }
+    int LineHeight() const { return metrics_.tmHeight; }
+    // Room for the accents above capitals, which a line may lose without a letter being cut.
+    int Leading() const { return metrics_.tmInternalLeading; }
+
+private:
+    RECT Needs(std::wstring_view text, UINT format, int width) const {
+        RECT rc{0, 0, width, 0};
+        DrawTextW(dc_.get(), text.data(), static_cast<int>(text.size()), &rc,
+                  format | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+        return rc;
+    }
+    WindowDC dc_;
+    Selection font_;
+    TEXTMETRICW metrics_{};
+};
+
+// What a control draws beside its text: the box of a check box and the gap after it (half a
+// digit), the insets of a group frame's caption.
+int CaptionChrome(const CaptionMeter& meter, CaptionLook look) {
+    switch (look) {
+    case CaptionLook::Box: return Scaled(13) + meter.Width(L"0") / 2;
+    case CaptionLook::Frame: return 2 * Scaled(8);
+    case CaptionLook::Label:
+    case CaptionLook::RightLabel: break;
+    }
+    return 0;
+}
+
+Box BoxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The room a control may take in its parent: the other visible children as they stand, the
+// parent's edges less a margin.
+Reach ReachOf(HWND control, const RECT& place) {
+    const HWND parent = GetParent(control);
+    // A page holds a few dozen controls at most.
+    Box others[64];
+    size_t count = 0;
+    for (HWND child = GetWindow(parent, GW_CHILD); child && count < std::size(others);
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child == control || !(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        others[count++] = BoxOf(r);
+    }
+    RECT client{};
+    GetClientRect(parent, &client);
+    const Box area{client.left + Scaled(4), client.top, client.right - Scaled(4), client.bottom - Scaled(3)};
+    return FreeReach(BoxOf(place), std::span<const Box>(others, count), area, Scaled(4));
+}
+
+}  // namespace
+
+int CaptionWidth(HWND control, CaptionLook look, std::wstring_view text) {
+    const CaptionMeter meter(control);
+    return meter.Width(text) + CaptionChrome(meter, look);
+}
+
+bool FitCaption(const TControl& control, CaptionLook look) {
+    const std::wstring text = control.Caption();
+    if (control.Shortened()) control.SetCaption(text);
+    RECT place = control.Designed;
+    if (IsRectEmpty(&place)) place = control.PlaceInParentPixels();
+    const CaptionMeter meter(control.Handle);
+    const int chrome = CaptionChrome(meter, look);
+    const int oneLine = meter.Width(text) + chrome;
+    const int designedHeight = place.bottom - place.top;
+    const bool wraps = look != CaptionLook::Frame;
+    // Whether a text stands whole in a place of this width and height.
+    const auto fitsIn = [&](std::wstring_view shown, int width, int height) {
+        if (meter.Width(shown) + chrome <= width) return true;
+        return wraps && width > chrome && meter.WrappedHeight(shown, width - chrome) <= height + meter.Leading();
+    };
+
+    RECT fitted = place;
+    bool shortened = false;
+    if (!fitsIn(text, place.right - place.left, designedHeight)) {
+        // Wider, into the free room beside it on its line (a frame keeps its size).
+        if (look != CaptionLook::Frame) {
+            const Reach reach = ReachOf(control.Handle, place);
+            if (look == CaptionLook::RightLabel) {
+                fitted.left = std::max<LONG>(reach.left, std::min<LONG>(place.left, place.right - oneLine));
+            } else {
+                fitted.right = std::min<LONG>(reach.right, std::max<LONG>(place.right, place.left + oneLine));
+            }
+        }
+        const int width = fitted.right - fitted.left;
+        if (!fitsIn(text, width, designedHeight)) {
+            // Taller, where the lines have room below.
+            const int bottom = look == CaptionLook::Frame ? place.bottom : ReachOf(control.Handle, fitted).bottom;
+            const int lines = width > chrome ? meter.WrappedHeight(text, width - chrome) : 0;
+            if (wraps && width > chrome && lines <= bottom - place.top + meter.Leading()) {
+                fitted.bottom = std::max<LONG>(place.bottom, place.top + lines);
+                if (look == CaptionLook::Box) {
+                    SetWindowLongPtrW(control.Handle, GWL_STYLE, GetWindowLongPtrW(control.Handle, GWL_STYLE) | BS_MULTILINE);
+                }
+            } else {
+                // Shortened, with the whole text in a tool tip.
+                const auto shortenedTo = [&](int kept) {
+                    std::wstring shown = text.substr(0, static_cast<size_t>(kept));
+                    while (!shown.empty() && shown.back() == L' ') shown.pop_back();
+                    return shown + kEllipsis;
+                };
+                // A frame's caption and a control of one line keep to one line.
+                const int height = look == CaptionLook::Frame ? 0 : designedHeight;
+                const int kept = LongestFittingPrefix(static_cast<int>(text.size()),
+                                                      [&](int n) { return fitsIn(shortenedTo(n), width, height); });
+                control.ShowShortened(shortenedTo(kept));
+                shortened = true;
+            }
+        }
+    }
+    control.MoveTo(fitted);
+    return shortened;
 }
 
 void RegisterContainerClass(HINSTANCE instance) {

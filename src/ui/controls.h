@@ -25,15 +25,44 @@ class TControl {
 public:
     HWND Handle = nullptr;
     std::wstring Hint;  // tool tip text, where the window shows tool tips
+    // The place the window was made with, in pixels in its parent: captions are fitted from it.
+    RECT Designed{};
 
+    // The whole caption, also while the control shows it shortened.
     void SetCaption(std::wstring_view text) const;
     std::wstring Caption() const;
+    // Shows a shortened form of the caption (which ends with the ellipsis); Caption() stays whole.
+    void ShowShortened(std::wstring_view shown) const;
+    bool Shortened() const { return !whole_.empty(); }
+    void NoteDesignedPlace() { Designed = PlaceInParentPixels(); }
+    void MoveTo(const RECT& place) const;
     void SetEnabled(bool enabled) const;
     bool Enabled() const;
     bool Visible() const;
     RECT PlaceInParent() const;  // in design pixels
     RECT PlaceInParentPixels() const;
+
+private:
+    mutable std::wstring whole_;  // the caption while a shortened form is shown
 };
+
+// How a control draws its caption, for fitting it.
+enum class CaptionLook {
+    Label,       // a static text, left-aligned, growing to the right
+    RightLabel,  // a static text, right-aligned against what stands to its right, growing to the left
+    Box,         // a check box or radio button: the box, then the text
+    Frame,       // a group frame: the text in its top edge, inset on both sides
+};
+
+// Fits a control's caption (Caption()) into the room around its designed place: the designed
+// place where the text fits it; else wider, into the free room beside it on its line; else,
+// where there is room below for the lines, taller with the text wrapped; what still does not fit
+// is shown shortened with "…". Neighbours are the other children of its parent as they stand.
+// Returns true when the caption is shown shortened.
+bool FitCaption(const TControl& control, CaptionLook look);
+
+// The width a caption needs on one line in the control, its box or insets included.
+int CaptionWidth(HWND control, CaptionLook look, std::wstring_view text);
 
 class TCheckBox : public TControl {
 public:
@@ -83,12 +112,16 @@ public:
     // Shows the selected sheet and hides the others.
     void SyncSheets() const;
     // Keeps all tabs in one row, without scroll arrows: with the control's own padding when
-    // they fit with it, else with a padding narrowed only as much as their texts need. The
-    // height of the row stays. Called whenever a tab's text changes.
+    // they fit with it, else with a padding narrowed only as much as their texts need; where
+    // even the least padding is too much, the tabs stand in rows. The height of a row stays.
+    // Called whenever a tab's text changes.
     void FitTabsInOneRow();
+    int RowCount() const;
+    int RowHeight() const { return rowHeight_; }
 
 private:
     void UsePadding(int padding);
+    void UseRows(bool rows);
     void NarrowWhileChanging();
     // Read off the control before its padding is first changed.
     int ownPadding_ = -1;

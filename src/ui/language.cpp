@@ -1,25 +1,19 @@
 // Switching every language-bearing text of the main window, the tray menu, the application
 // title and the second-copy message.
+#include "ui/shellUnit.h"  // windows.h first
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <array>
+
 #include "app/application.h"
+#include "sound/volume_math.h"
 #include "ui/language_tables.h"
-#include "ui/shellUnit.h"
 
 namespace sonaro {
 
 namespace {
-
-// The hot key labels are right-aligned against their fields: a caption longer than its label
-// (another language, another face) widens the label to the left, as far as the text needs.
-void SetRightAlignedCaption(const TControl& label, const wchar_t* text) {
-    label.SetCaption(text);
-    const int width = TextWidth(label.Handle, text);
-    const RECT place = label.PlaceInParentPixels();
-    // The panel has room to the left of the labels.
-    if (width > place.right - place.left) {
-        SetWindowPos(label.Handle, nullptr, place.right - width, place.top, width, place.bottom - place.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
 
 void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
     const HMENU menu = f.PopupMenu1.get();
@@ -41,12 +35,7 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
         f.TabSheet3.SetCaption(text);
         break;
     case CaptionTarget::HotKeyLabel:
-        // The labels above their fields on the page "More" have the field's width.
-        if (kHotKeyRows[row.hotKeyRow].page == HotKeyPage::HotKeys) {
-            SetRightAlignedCaption(f.HotKeyLabel(row.hotKeyRow), text);
-        } else {
-            f.HotKeyLabel(row.hotKeyRow).SetCaption(text);
-        }
+        f.HotKeyLabel(row.hotKeyRow).SetCaption(text);
         break;
     case CaptionTarget::GroupBox1: f.GroupBox1.SetCaption(text); break;
     case CaptionTarget::RadioButtonOptions: f.RadioButtonOptions.SetCaption(text); break;
@@ -92,13 +81,182 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
     }
 }
 
-void SetInterface(Language language) {
-    for (const CaptionRow& row : kCaptionTable) SetCaption(*Form1, row, row.Text(language));
+// The compiled-in texts of one of the two languages.
+class TableTexts final : public CaptionSource {
+public:
+    explicit TableTexts(Language language) : language_(language) {}
+    const wchar_t* Text(const CaptionRow& row) const override { return row.Text(language_); }
+
+private:
+    Language language_;
+};
+
+// How each control of the options window draws its caption, for fitting it.
+struct FittedCaption {
+    TControl* control;
+    CaptionLook look;
+};
+
+constexpr int kFittedCount = 20 + kHotKeyRowCount;
+
+// In the order they are fitted: a control fitted earlier takes free room first.
+std::array<FittedCaption, kFittedCount> FittedCaptions(TForm1& f) {
+    std::array<FittedCaption, kFittedCount> all{{
+        {&f.GroupBox1, CaptionLook::Frame},
+        {&f.RadioButtonOptions, CaptionLook::Box},
+        {&f.RadioButtonSurMix, CaptionLook::Box},
+        {&f.RadioButtonKXMixer, CaptionLook::Box},
+        {&f.RadioButtonWinVolContr, CaptionLook::Box},
+        {&f.RadioGroup1, CaptionLook::Frame},
+        {&f.RadioGroup1.Items[0], CaptionLook::Box},
+        {&f.RadioGroup1.Items[1], CaptionLook::Box},
+        {&f.CheckBox3, CaptionLook::Box},
+        {&f.Label1, CaptionLook::Label},
+        {&f.CheckBox4, CaptionLook::Box},
+        {&f.CheckBox1, CaptionLook::Box},
+        {&f.RadioButton1, CaptionLook::Box},
+        {&f.RadioButton2, CaptionLook::Box},
+        {&f.CheckBox2, CaptionLook::Box},
+        {&f.CheckBoxOsd, CaptionLook::Box},
+        {&f.CheckBoxLevelIcon, CaptionLook::Box},
+        {&f.CheckBoxMicIcon, CaptionLook::Box},
+        {&f.CheckBoxWheel, CaptionLook::Box},
+        {&f.CheckBoxAnyPlayer, CaptionLook::Box},
+    }};
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        // Right-aligned against their fields on the first page, above them on the page "More".
+        all[static_cast<size_t>(20 + row)] = {
+            &f.HotKeyLabel(row), kHotKeyRows[row].page == HotKeyPage::HotKeys ? CaptionLook::RightLabel : CaptionLook::Label};
+    }
+    return all;
+}
+
+// The decimal digits of a number not below 0, in the buffer.
+const wchar_t* NumberText(int number, wchar_t (&buffer)[12]) {
+    wchar_t* at = buffer + 11;
+    *at = L'\0';
+    do {
+        *--at = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0 && at > buffer);
+    return at;
 }
 
 }  // namespace
 
-void SetEnglishInterface() { SetInterface(Language::English); }
-void SetRussianInterface() { SetInterface(Language::Russian); }
+void SetInterface(const CaptionSource& texts) {
+    TForm1& f = *Form1;
+    for (const CaptionRow& row : kCaptionTable) SetCaption(f, row, texts.Text(row));
+    f.FitCaptionsToTexts();
+}
+
+void SetEnglishInterface() { SetInterface(TableTexts(Language::English)); }
+void SetRussianInterface() { SetInterface(TableTexts(Language::Russian)); }
+
+void TForm1::NoteDesignedPlaces() {
+    for (const FittedCaption& fitted : FittedCaptions(*this)) fitted.control->NoteDesignedPlace();
+    for (TControl* c : {&LabelStep, &EditStep, &UpDownStep, &LabelMaxLevel, &EditMaxLevel, &UpDownMaxLevel,
+                        static_cast<TControl*>(&PageControlOptions), &TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
+                        &OptionsButtonOk, &OptionsButtonCancel}) {
+        c->NoteDesignedPlace();
+    }
+    RECT client{};
+    GetClientRect(Handle, &client);
+    designedClient_ = {client.right, client.bottom};
+}
+
+// A number label wider than its place takes room from its field, which keeps its right edge and
+// as much width as its largest number needs.
+void TForm1::FitNumberLabel(const TControl& label, const TControl& edit, const TControl& arrows, int largest) {
+    edit.MoveTo(edit.Designed);
+    arrows.MoveTo(arrows.Designed);
+    const int wanted = CaptionWidth(label.Handle, CaptionLook::Label, label.Caption());
+    const int shortBy = label.Designed.left + wanted + Scaled(4) - edit.Designed.left;
+    if (shortBy > 0) {
+        wchar_t digits[12];
+        RECT client{};
+        GetClientRect(edit.Handle, &client);
+        const DWORD margins = static_cast<DWORD>(SendMessageW(edit.Handle, EM_GETMARGINS, 0, 0));
+        const int chrome = (edit.Designed.right - edit.Designed.left) - client.right;
+        const int least = TextWidth(edit.Handle, NumberText(largest, digits)) + chrome + LOWORD(margins) +
+                          HIWORD(margins) + 2 * GetSystemMetrics(SM_CXBORDER);
+        const int give = std::min(shortBy, std::max(0, static_cast<int>(edit.Designed.right - edit.Designed.left) - least));
+        if (give > 0) {
+            RECT place = edit.Designed;
+            place.left += give;
+            edit.MoveTo(place);
+        }
+    }
+    ShowCaptionTip(label, FitCaption(label, CaptionLook::Label));
+}
+
+void TForm1::FitCaptionsToTexts() {
+    const auto fitted = FittedCaptions(*this);
+    // Every control back to its designed place and whole text first: room that a caption of
+    // the last language took is free again.
+    for (const FittedCaption& c : fitted) {
+        if (c.control->Shortened()) c.control->SetCaption(c.control->Caption());
+        c.control->MoveTo(c.control->Designed);
+    }
+    for (const FittedCaption& c : fitted) ShowCaptionTip(*c.control, FitCaption(*c.control, c.look));
+    FitNumberLabel(LabelStep, EditStep, UpDownStep, kMaxStepPercent);
+    FitNumberLabel(LabelMaxLevel, EditMaxLevel, UpDownMaxLevel, kNoMaxLevelPercent);
+    FollowTabRows();
+}
+
+void TForm1::FollowTabRows() {
+    // Tabs in more than one row take room from the pages: the tab control, and the window with
+    // it, grow by as much, and the buttons below move down.
+    const TPageControl& tabs = PageControlOptions;
+    RECT display{};
+    GetClientRect(tabs.Handle, &display);
+    SendMessageW(tabs.Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    // The pages are children of the tab control, which keeps its top.
+    const int extra = std::max(0, static_cast<int>(display.top - TabSheet1.Designed.top));
+    const auto lower = [extra](RECT r, bool grow) {
+        if (!grow) r.top += extra;
+        r.bottom += extra;
+        return r;
+    };
+    tabs.MoveTo(lower(tabs.Designed, true));
+    for (const TControl* sheet : {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4}) sheet->MoveTo(lower(sheet->Designed, false));
+    OptionsButtonOk.MoveTo(lower(OptionsButtonOk.Designed, false));
+    OptionsButtonCancel.MoveTo(lower(OptionsButtonCancel.Designed, false));
+    RECT frame{0, 0, designedClient_.cx, designedClient_.cy + extra};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+    SetWindowPos(Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::ShowCaptionTip(const TControl& control, bool shown) {
+    if (!captionTip_ && !shown) return;
+    if (!captionTip_) {
+        // Owned by the main window, so it goes with it.
+        captionTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
+                                      Application.Instance(), nullptr);
+        // Long captions in lines of a readable width.
+        SendMessageW(captionTip_, TTM_SETMAXTIPWIDTH, 0, Scaled(300));
+    }
+    // Two tools for each control: the control itself, which has the mouse while it is
+    // enabled, and its place in its parent, which has it over a label or a disabled control.
+    const HWND parent = GetParent(control.Handle);
+    TTTOOLINFOW own{}, place{};
+    own.cbSize = place.cbSize = sizeof(TTTOOLINFOW);
+    own.hwnd = place.hwnd = parent;
+    own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    own.uId = reinterpret_cast<UINT_PTR>(control.Handle);
+    place.uFlags = TTF_SUBCLASS;
+    place.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control.Handle)) << 16 | (reinterpret_cast<UINT_PTR>(control.Handle) & 0xFFFF);
+    SendMessageW(captionTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&own));
+    SendMessageW(captionTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&place));
+    if (!shown) return;
+    std::wstring whole = control.Caption();
+    own.lpszText = place.lpszText = whole.data();
+    place.rect = control.PlaceInParentPixels();
+    SendMessageW(captionTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
+    SendMessageW(captionTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&place));
+}
 
 }  // namespace sonaro

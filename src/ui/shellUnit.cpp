@@ -224,6 +224,8 @@ void TForm1::CreateControls() {
     OptionsButtonCancel.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::OptionsButtonCancel), WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                              {229, 224, 75, 25}, idOptionsButtonCancel, font);
 
+    NoteDesignedPlaces();
+
     // Designed state: the options window as click action, nothing else chosen.
     RadioButtonOptions.SetChecked(true);
     // The stored layout has the second page active; start-up selects the first.

@@ -13,6 +13,7 @@
 #include "sound/sound_commands.h"
 #include "sys/handles.h"
 #include "ui/controls.h"
+#include "ui/language_tables.h"
 #include "ui/osd_window.h"
 #include "ui/ui_rules.h"
 #include "ui/tray_wheel.h"
@@ -248,6 +249,10 @@ public:
     void FocusTabRow();
     void ComboBox1Change();
     void CheckBox1Click();
+    // Lays the captions of the present language out from the designed places (language.cpp):
+    // each stays where it fits, else takes free room beside or below it, else shows shortened
+    // with the whole text in a tool tip; tabs that do not fit in one row stand in rows.
+    void FitCaptionsToTexts();
 
     // The level pictures (LevelIcon) or the two designed looks, redrawn at once.
     void CheckBoxLevelIconClick();
@@ -306,6 +311,14 @@ private:
     // The fields and labels of the hot key rows that stand on a page, in its panel.
     void CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font);
     void FitComboBox1ToItems() const;
+    // Remembers the places the window was made with, which fitting starts from.
+    void NoteDesignedPlaces();
+    void FitNumberLabel(const TControl& label, const TControl& edit, const TControl& arrows, int largest);
+    void FollowTabRows();
+    // Shows (or takes away) the whole caption of a control that shows it shortened.
+    void ShowCaptionTip(const TControl& control, bool shown);
+    HWND captionTip_ = nullptr;  // destroyed with the window
+    SIZE designedClient_{};
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);
@@ -360,6 +373,20 @@ void ForgetHotKeyFieldValue(HWND field);
 
 void SetEnglishInterface();
 void SetRussianInterface();
+
+// Where the language routines take the texts from: one text for each row of the caption table
+// (the designed languages' own tables, or any other language). A text is copied before the next
+// one is asked for.
+class CaptionSource {
+public:
+    virtual const wchar_t* Text(const CaptionRow& row) const = 0;
+
+protected:
+    ~CaptionSource() = default;
+};
+// Sets every text of the caption table from the source, in the table's order, then fits the
+// options window to them.
+void SetInterface(const CaptionSource& texts);
 
 // The text a second copy shows, in the current language.
 extern std::wstring InstanceMessage;

@@ -89,6 +89,22 @@ Span WidenToHold(Span span, int needed, int leftLimit, int rightLimit) {
     return span;
 }
 
+Reach FreeReach(Box self, std::span<const Box> neighbours, Box area, int gap) {
+    Reach reach{area.left, area.right, area.bottom};
+    for (const Box& n : neighbours) {
+        const bool sameLine = n.top < self.bottom && n.bottom > self.top;
+        const bool sameColumn = n.left < self.right && n.right > self.left;
+        if (sameLine && n.left >= self.right) reach.right = std::min(reach.right, n.left - gap);
+        if (sameLine && n.right <= self.left) reach.left = std::max(reach.left, n.right + gap);
+        if (sameColumn && n.top > self.top) reach.bottom = std::min(reach.bottom, n.top - gap);
+    }
+    // A designed place that already reaches further keeps what it has.
+    reach.left = std::min(reach.left, self.left);
+    reach.right = std::max(reach.right, self.right);
+    reach.bottom = std::max(reach.bottom, self.bottom);
+    return reach;
+}
+
 int PageStepForKey(uint32_t key, bool ctrl, bool shift, bool alt, bool inHotKeyField) {
     if (!ctrl || alt) return 0;
     if (key == kKeyTab) return shift ? -1 : 1;

@@ -81,6 +81,38 @@ struct Span {
 };
 Span WidenToHold(Span span, int needed, int leftLimit, int rightLimit);
 
+// A control's rectangle in its parent, in pixels.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+// How far a control may grow without covering a neighbour or leaving `area` (its parent's room):
+// to the left and right as far as the nearest neighbour beside it on its line (less `gap`), and
+// down as far as the nearest neighbour that starts below its top within its width.
+struct Reach {
+    int left = 0, right = 0, bottom = 0;
+    bool operator==(const Reach&) const = default;
+};
+Reach FreeReach(Box self, std::span<const Box> neighbours, Box area, int gap);
+
+// The longest shortened form of a text that still fits: `fits(n)` says whether the first n
+// characters with the ellipsis after them fit, and a longer beginning never fits where a shorter
+// one does not. Returns the number of characters kept (0 when only the ellipsis fits, or not even
+// that).
+template <typename Fits>
+int LongestFittingPrefix(int length, Fits fits) {
+    int low = 0, high = length;  // fits(low) is taken as true; the answer lies in [low, high]
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
 // The options window's pages from the keyboard, as in the system's property sheets: Ctrl+Tab
 // and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the previous
 // one; with Alt nothing. In a hot key field Ctrl+Page Down and Up are combinations the user

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "common/pseudo_language.h"
 
 namespace sonaro {
 namespace {
@@ -65,6 +68,64 @@ TEST(WidenToHold, GrowsRightThenLeftWithinItsLimits) {
     }
     // Limits the span already passes keep its edges where they are.
     EXPECT_EQ(WidenToHold({100, 200}, 150, 120, 180), (Span{100, 200}));
+}
+
+// A check box at 8..140 x 20..36 in a panel of 0..284 x 0..180, its room kept 4 pixels clear.
+TEST(FreeReach, StopsAtTheNearestNeighbourOnItsLineAndInItsColumn) {
+    const Box self{8, 20, 140, 36};
+    const Box area{4, 0, 280, 176};
+    const struct {
+        const char* what;
+        std::vector<Box> neighbours;
+        Reach expected;
+    } cases[] = {
+        {"alone: the panel's edges", {}, {4, 280, 176}},
+        {"a box beside it on its line", {{146, 20, 278, 36}}, {4, 142, 176}},
+        {"the nearer of two beside it", {{200, 18, 260, 30}, {150, 30, 190, 40}}, {4, 146, 176}},
+        {"one on the left", {{0, 24, 2, 30}}, {6, 280, 176}},
+        {"the nearer of two on the left", {{0, 24, 2, 30}, {-10, 20, 3, 30}}, {7, 280, 176}},
+        {"a row below within its width", {{8, 40, 100, 56}}, {4, 280, 36}},
+        {"a row below starting under its text", {{120, 60, 200, 70}}, {4, 280, 56}},
+        {"one below but beside its width does not stop it", {{150, 40, 270, 56}}, {4, 280, 176}},
+        {"one above does not stop it", {{8, 0, 140, 16}}, {4, 280, 176}},
+        {"one that starts inside it stops it below", {{24, 34, 180, 50}}, {4, 280, 36}},
+        {"neighbours closer than the gap keep its designed edges", {{141, 20, 200, 36}, {8, 37, 100, 50}}, {4, 140, 36}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FreeReach(self, c.neighbours, area, 4), c.expected) << c.what;
+}
+
+TEST(LongestFittingPrefix, FindsTheLongestBeginningThatFits) {
+    for (const int limit : {0, 1, 5, 16, 17}) {
+        int asked = 0;
+        const int kept = LongestFittingPrefix(17, [&](int n) {
+            ++asked;
+            return n <= limit;
+        });
+        EXPECT_EQ(kept, std::min(limit, 17)) << limit;
+        EXPECT_LE(asked, 5) << "a binary search asks about log2(17) times";
+    }
+    EXPECT_EQ(LongestFittingPrefix(0, [](int) { return false; }), 0);
+}
+
+TEST(PseudoLanguage, LongerAccentedAndPlaceholdersKept) {
+    using testing::PseudoText;
+    const std::wstring text = PseudoText(L"Level on the tray icon");
+    EXPECT_EQ(text.front(), L'[');
+    EXPECT_EQ(text.back(), L']');
+    EXPECT_EQ(text.substr(1, 5), L"Ĺéṽéĺ");
+    // About 40 % longer.
+    EXPECT_GE(text.size() * 10, std::wstring(L"Level on the tray icon").size() * 13);
+    EXPECT_LE(text.size() * 10, std::wstring(L"Level on the tray icon").size() * 15);
+    EXPECT_NE(text.find(L" !!!"), std::wstring::npos);
+    // Blanks at the ends stay outside the brackets; placeholders stay as they are.
+    const std::wstring framed = PseudoText(L" Use: ");
+    EXPECT_EQ(framed.substr(0, 2), L" [");
+    EXPECT_EQ(framed.substr(framed.size() - 2), L"] ");
+    const std::wstring placeholders = PseudoText(L"Unable to write to %s (%d%%)");
+    EXPECT_NE(placeholders.find(L"%s"), std::wstring::npos);
+    EXPECT_NE(placeholders.find(L"%d%%"), std::wstring::npos);
+    EXPECT_EQ(PseudoText(L""), L"");
+    EXPECT_EQ(PseudoText(L"  "), L"  ");
 }
 
 TEST(PageKeys, CtrlTabTurnsEverywhereCtrlPageKeysOutsideHotKeyFields) {

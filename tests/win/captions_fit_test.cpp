@@ -7,10 +7,12 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/pseudo_language.h"
 #include "ui/controls.h"
 #include "ui/shellUnit2.h"
 
@@ -62,11 +64,14 @@ public:
     }
     int Checked() const { return checked_; }
     const std::string& Lines() const { return lines_; }
+    void NoteShortened() { ++shortened_; }
+    int ShortenedCount() const { return shortened_; }
 
 private:
     std::string where_;
     std::string lines_;
     int checked_ = 0;
+    int shortened_ = 0;
 };
 
 // Measures texts as a control draws them: on its own DC, with the font it answers WM_GETFONT
@@ -214,7 +219,12 @@ void CheckTabs(HWND control, Misfits& misfits) {
                             std::to_string(client.right) + " px wide");
         }
     }
-    if (SendMessageW(control, TCM_GETROWCOUNT, 0, 0) > 1) misfits.Add(control, "tab row", all, "takes more than one row");
+    // Rows only where one row cannot hold the texts with the least padding (2 pixels a side).
+    int least = 0;
+    for (int i = 0; i < count; ++i) least += meter.Width(tabs.PageCaption(i)) + 2 * 2;
+    if (SendMessageW(control, TCM_GETROWCOUNT, 0, 0) > 1 && least <= client.right) {
+        misfits.Add(control, "tab row", all, "takes more than one row");
+    }
     for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassOf(child) == UPDOWN_CLASSW && (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) {
             misfits.Add(control, "tab row", all, "shows scroll arrows");
@@ -226,11 +236,54 @@ struct Walk {
     Misfits* misfits;
 };
 
+// The text of the tool tip the window shows over a control, from any of its tool tip windows:
+// the tool is the control itself or its place in its parent. Empty when there is none.
+std::wstring TipOver(HWND control) {
+    const HWND root = GetAncestor(control, GA_ROOT);
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+        if (GetWindow(tip, GW_OWNER) != root) continue;
+        const int count = static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[1024] = {};
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.lpszText = text;
+            if (!SendMessageW(tip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool))) continue;
+            const bool itself = (tool.uFlags & TTF_IDISHWND) && reinterpret_cast<HWND>(tool.uId) == control;
+            const bool itsPlace = !(tool.uFlags & TTF_IDISHWND) && tool.hwnd == GetParent(control) &&
+                                  EqualRect(&tool.rect, &place);
+            if (!itself && !itsPlace) continue;
+            tool.lpszText = text;
+            SendMessageW(tip, TTM_GETTEXTW, static_cast<WPARAM>(std::size(text)), reinterpret_cast<LPARAM>(&tool));
+            if (text[0]) return text;
+        }
+    }
+    return {};
+}
+
+// A text shown shortened ends with "…" and has its whole text, which begins like it, in a tool
+// tip over its control.
+void CheckShortened(HWND control, Misfits& misfits) {
+    const std::wstring text = TextOf(control);
+    if (text.empty() || text.back() != L'\u2026') return;
+    misfits.NoteShortened();
+    const std::wstring tip = TipOver(control);
+    std::wstring shown = text.substr(0, text.size() - 1);
+    if (tip.size() <= shown.size() || tip.compare(0, shown.size(), shown) != 0) {
+        misfits.Add(control, "shortened text", text, "has no tool tip with its whole text (tip \"" + Narrow(tip) + "\")");
+    }
+}
+
 BOOL CALLBACK CheckOneChild(HWND control, LPARAM walk) {
     Misfits& misfits = *reinterpret_cast<Walk*>(walk)->misfits;
     // A control the program keeps hidden shows nothing; hidden pages still count.
     if (!(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE)) return TRUE;
     const std::wstring cls = ClassOf(control);
+    CheckShortened(control, misfits);
     if (lstrcmpiW(cls.c_str(), L"Static") == 0) {
         CheckStatic(control, misfits);
     } else if (lstrcmpiW(cls.c_str(), L"Button") == 0) {
@@ -515,6 +568,226 @@ TEST_F(CaptionsFit, TheTabRowStaysWholeAfterALanguageSwitchIsCancelled) {
         EXPECT_TRUE(SaveWindowShot(f.Handle, ArtifactPath(name)));
         f.HideOptionsWindow();
     }
+}
+
+
+// The pseudo-language: every English text longer, with accents.
+class PseudoTexts final : public CaptionSource {
+public:
+    const wchar_t* Text(const CaptionRow& row) const override {
+        text_ = PseudoText(row.english);
+        return text_.c_str();
+    }
+
+private:
+    mutable std::wstring text_;
+};
+
+// Where every window of the options window stands, and the window's own size.
+using Places = std::map<HWND, RECT>;
+
+BOOL CALLBACK NotePlace(HWND control, LPARAM places) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    (*reinterpret_cast<Places*>(places))[control] = r;
+    return TRUE;
+}
+
+Places PlacesOf(HWND window) {
+    Places places;
+    EnumChildWindows(window, NotePlace, reinterpret_cast<LPARAM>(&places));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    places[window] = RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+    return places;
+}
+
+// The windows whose place differs, by class and text.
+std::string Moved(const Places& before, const Places& after) {
+    std::string moved;
+    for (const auto& [hwnd, place] : before) {
+        const auto now = after.find(hwnd);
+        if (now == after.end() || EqualRect(&now->second, &place)) continue;
+        moved += "  " + Narrow(ClassOf(hwnd)) + " \"" + Narrow(TextOf(hwnd)) + "\" " + std::to_string(place.left) + "," +
+                 std::to_string(place.top) + "-" + std::to_string(place.right) + "," + std::to_string(place.bottom) +
+                 " -> " + std::to_string(now->second.left) + "," + std::to_string(now->second.top) + "-" +
+                 std::to_string(now->second.right) + "," + std::to_string(now->second.bottom) + "\n";
+    }
+    return moved;
+}
+
+class CaptionsFitEveryLanguage : public CaptionsFit {
+protected:
+    enum Step { Russian, English, Pseudo, Cancel, Show };
+
+    void Do(Step step) {
+        TForm1& f = form();
+        switch (step) {
+        case Russian: SwitchTo(kLanguages[0]); break;
+        case English: SwitchTo(kLanguages[1]); break;
+        case Pseudo: SetInterface(PseudoTexts()); break;
+        case Cancel: f.OptionsButtonCancelClick(); break;
+        case Show: f.ShowOptionsWindow(); break;
+        }
+        PumpMessages();
+    }
+
+    // Every caption whole or shortened with its tool tip, the tab row whole without arrows.
+    // Returns how many captions show shortened.
+    int CheckWindow(const std::string& what) {
+        TForm1& f = form();
+        Misfits misfits(what + ", " + std::to_string(dpi_) + " dpi");
+        CheckEveryCaption(f.Handle, misfits);
+        EXPECT_GE(misfits.Checked(), 30) << what;
+        EXPECT_TRUE(misfits.Lines().empty()) << "captions that do not show whole:\n" << misfits.Lines();
+        const HWND tabs = f.PageControlOptions.Handle;
+        EXPECT_EQ(FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr), nullptr)
+            << what << ": the tab control made scroll arrows";
+        RECT first{};
+        SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        EXPECT_GE(first.left, 0) << what << ": the row is scrolled";
+        // The pages stand within the tab control, the buttons within the window.
+        RECT display{}, sheet{}, client{}, button{};
+        GetClientRect(tabs, &display);
+        SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        GetWindowRect(f.TabSheet1.Handle, &sheet);
+        MapWindowPoints(HWND_DESKTOP, tabs, reinterpret_cast<POINT*>(&sheet), 2);
+        EXPECT_GE(sheet.top, display.top) << what << ": the tabs cover the page";
+        GetClientRect(f.Handle, &client);
+        button = f.OptionsButtonCancel.PlaceInParentPixels();
+        EXPECT_LE(button.bottom, client.bottom) << what;
+        EXPECT_GE(button.top, f.PageControlOptions.PlaceInParentPixels().bottom) << what;
+        return misfits.ShortenedCount();
+    }
+
+    void Shoot(const std::wstring& name) {
+        TForm1& f = form();
+        for (int page = 0; page < 4; ++page) {
+            f.PageControlOptions.SetActivePageIndex(page);
+            RedrawWindow(f.Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            PumpMessages(200);
+            EXPECT_TRUE(SaveWindowShot(f.Handle, ArtifactPath(L"options-" + name + L"-" + std::to_wstring(dpi_) +
+                                                              L"dpi-page" + std::to_wstring(page + 1) + L".bmp")));
+        }
+        f.PageControlOptions.SetActivePageIndex(0);
+    }
+};
+
+// As a new user tried it: the window made in Russian, switched to English on the page "Разное",
+// the pages visited, then Cancel and the window opened again. Each language shows every caption
+// whole, the tab row keeps one row without arrows, and Russian comes back to its own places.
+TEST_F(CaptionsFitEveryLanguage, RussianThenEnglishOnThePageMiscThenCancel) {
+    TForm1& f = form();
+    WriteWholeFile(settingsPath, "[Options]\r\nLang=0\r\n");
+    f.ReadParams();
+    Do(Show);
+    const Places russian = PlacesOf(f.Handle);
+    f.PageControlOptions.SetActivePageIndex(2);
+    f.ComboBox1.SetItemIndex(1);
+    f.ComboBox1Change();
+    for (int page = 0; page < 4; ++page) {
+        f.PageControlOptions.SetActivePageIndex(page);
+        PumpMessages(50);
+    }
+    EXPECT_EQ(CheckWindow("English after Russian"), 0);
+    Shoot(L"ru-en");
+    Do(Cancel);
+    Do(Show);
+    EXPECT_EQ(CheckWindow("Russian again after Cancel"), 0);
+    EXPECT_EQ(Moved(russian, PlacesOf(f.Handle)), "") << "Russian does not come back to its own places";
+    Shoot(L"ru-en-cancel-ru");
+    f.HideOptionsWindow();
+}
+
+// The pseudo-language (every text about 40 % longer, with accents) between the designed two in
+// every order, with Cancel between: no caption is cut without "…" and its tool tip, the tab row
+// never scrolls, and each designed language comes back to the places it had.
+TEST_F(CaptionsFitEveryLanguage, EveryOrderOfTheLanguagesWithCancelBetween) {
+    TForm1& f = form();
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"Russian, English, pseudo, Russian", "[Options]\r\nLang=0\r\n", {English, Pseudo, Russian, Cancel}},
+        {"Russian, pseudo, Cancel, English, pseudo, Cancel", "[Options]\r\nLang=0\r\n",
+         {Pseudo, Cancel, Show, English, Pseudo, Cancel}},
+        {"English, pseudo, Russian, English, Cancel", "[Options]\r\nLang=1\r\n", {Pseudo, Russian, English, Pseudo, Cancel}},
+    };
+    const char* names[] = {"Russian", "English", "pseudo", "Cancel", "show"};
+    int shortenedInPseudo = 0, movedInPseudo = 0;
+    bool shot = false;
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        WriteWholeFile(settingsPath, order.file);
+        f.ReadParams();
+        Do(Show);
+        std::map<int, Places> placesOf;  // of each designed language, as first seen
+        const auto languageNow = [&](Step last, int before) { return last == Cancel ? before : static_cast<int>(last); };
+        int language = f.ComboBox1.ItemIndex() == 1 ? English : Russian;
+        placesOf[language] = PlacesOf(f.Handle);
+        CheckWindow(std::string(order.what) + ": at the start");
+        std::string path = names[language];
+        for (const Step step : order.steps) {
+            Do(step);
+            if (step == Show) continue;
+            path += std::string(", ") + names[step];
+            language = step == Cancel ? (f.ComboBox1.ItemIndex() == 1 ? English : Russian) : languageNow(step, language);
+            if (step == Cancel) Do(Show);
+            const int shortened = CheckWindow(path);
+            if (language == Pseudo) {
+                shortenedInPseudo += shortened;
+                if (!placesOf.empty() && !Moved(placesOf.begin()->second, PlacesOf(f.Handle)).empty()) ++movedInPseudo;
+                if (!shot) {
+                    Shoot(L"pseudo");
+                    shot = true;
+                }
+                continue;
+            }
+            const auto first = placesOf.find(language);
+            if (first == placesOf.end()) {
+                placesOf[language] = PlacesOf(f.Handle);
+            } else {
+                EXPECT_EQ(Moved(first->second, PlacesOf(f.Handle)), "") << path << ": not back at its own places";
+            }
+            EXPECT_EQ(shortened, 0) << path << ": a designed language is shortened";
+        }
+        f.HideOptionsWindow();
+    }
+    // The pseudo-language is long enough to need more room than the designed places: each time
+    // it is chosen, captions take free room, and some are shortened.
+    EXPECT_EQ(movedInPseudo, 5);
+    EXPECT_GT(shortenedInPseudo, 0);
+    RecordProperty("shortened_in_pseudo", shortenedInPseudo);
+}
+
+// The tab row in rows where even the least padding leaves it too wide, and in one row again
+// when the texts are short: never arrows, the pages below the rows, the window grown with them.
+TEST_F(CaptionsFitEveryLanguage, TabsTooWideForOneRowStandInRows) {
+    TForm1& f = form();
+    SwitchTo(kLanguages[0]);
+    Do(Show);
+    RECT before{};
+    GetWindowRect(f.Handle, &before);
+    const std::wstring wide(40, L'W');
+    for (int i = 0; i < 4; ++i) f.PageControlOptions.SetPageCaption(i, wide.substr(0, 10 + 2 * static_cast<size_t>(i)));
+    f.FitCaptionsToTexts();
+    PumpMessages();
+    EXPECT_GT(f.PageControlOptions.RowCount(), 1);
+    CheckWindow("tabs in rows");
+    RECT grown{};
+    GetWindowRect(f.Handle, &grown);
+    EXPECT_GT(grown.bottom - grown.top, before.bottom - before.top) << "the window did not grow with the rows";
+    Shoot(L"tab-rows");
+    SwitchTo(kLanguages[0]);
+    PumpMessages();
+    EXPECT_EQ(f.PageControlOptions.RowCount(), 1);
+    RECT back{};
+    GetWindowRect(f.Handle, &back);
+    EXPECT_EQ(back.bottom - back.top, before.bottom - before.top);
+    CheckWindow("tabs in one row again");
+    f.HideOptionsWindow();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program's pictures as Windows loads them from the executable's resources: the same
 // loudspeaker, light blue waves for sound on, a red prohibition sign for sound off.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ int Count(const Pixels& p, bool (*test)(COLORREF), int quadrant) {
 }
 
 TEST(Pictures, SoundOnAndSoundOffShowTheSameSpeakerWithTheirSigns) {
-    for (int size : {16, 20, 24, 32, 48}) {
+    for (int size : {16, 20, 24, 32, 48, 64}) {
         const HICON on = static_cast<HICON>(
             LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SOUND_ON), IMAGE_ICON, size, size, 0));
         const HICON off = static_cast<HICON>(
@@ -112,6 +113,50 @@ TEST(Pictures, EnlargedSheetForPeople) {
         }
     }
     EXPECT_TRUE(SaveBitmapFile(ArtifactPath(L"tray-pictures-16-32-enlarged.bmp"), width, height, sheet));
+}
+
+// The sizes an icon resource holds, as its directory lists them.
+std::vector<int> EntrySizes(int id) {
+#pragma pack(push, 2)
+    struct GroupEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+    struct GroupHeader {
+        WORD reserved, type, count;
+    };
+#pragma pack(pop)
+    std::vector<int> sizes;
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    if (!found) return sizes;
+    const auto* header = static_cast<const GroupHeader*>(LockResource(LoadResource(module, found)));
+    if (!header) return sizes;
+    const auto* entries = reinterpret_cast<const GroupEntry*>(header + 1);
+    for (WORD i = 0; i < header->count; ++i) sizes.push_back(entries[i].width ? entries[i].width : 256);
+    return sizes;
+}
+
+// At 200 % the display shows its pictures at 64 pixels and the About window its own: drawn at
+// that size, not stretched from a smaller one.
+TEST(Pictures, TheDisplayAndAboutPicturesHaveEntriesFor200Percent) {
+    const struct {
+        int id;
+        const char* name;
+    } pictures[] = {
+        {IDI_SOUND_ON, "sound on"},   {IDI_SOUND_OFF, "sound off"},     {IDI_LEVEL_ZERO, "level zero"},
+        {IDI_LEVEL_LOW, "level low"}, {IDI_LEVEL_MIDDLE, "level middle"}, {IDI_MIC_OFF, "microphone off"},
+        {IDI_MIC_ON, "microphone on"}, {IDI_ABOUT_INFO, "About: info"},  {IDI_ABOUT_AUTHOR, "About: author"},
+        {IDI_ABOUT_MAIL, "About: mail"}, {IDI_ABOUT_HOME, "About: home"},
+    };
+    for (const auto& p : pictures) {
+        const std::vector<int> sizes = EntrySizes(p.id);
+        ASSERT_FALSE(sizes.empty()) << p.name;
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), 32), sizes.end()) << p.name;
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), 64), sizes.end()) << p.name << " has no 64-pixel entry";
+    }
 }
 
 }  // namespace
