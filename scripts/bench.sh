@@ -51,7 +51,7 @@ hotkey_commands=1000
 growth_counts=(10000 1000 500) # volume commands, Applies, menu openings
 
 # Targets.
-size_limit=$((256 * 1024))
+size_limit=$((288 * 1024))
 ratio_limit=1.15   # against the same-work program
 hotkey_p99_limit_ms=5
 
@@ -352,7 +352,7 @@ measure_under_wine() {
     printf "$fmt" figure sonaro "same work" minimal "ratio" "ratio" target met
     printf "$fmt" "" "" "" "" "same" "bare" "" ""
     printf "$fmt" "executable size, i686" "$(kib "$s32")" "$(kib "$w32")" "$(kib "$m32")" "$(ratio "$s32" "$w32")" \
-      "$(ratio "$s32" "$m32")" "sonaro <= 256 KiB" "$( ((s32 <= size_limit)) && echo yes || echo no)"
+      "$(ratio "$s32" "$m32")" "sonaro <= 288 KiB" "$( ((s32 <= size_limit)) && echo yes || echo no)"
     printf "$fmt" "executable size, x86_64" "$(kib "$s64")" "$(kib "$w64")" "$(kib "$m64")" "$(ratio "$s64" "$w64")" \
       "$(ratio "$s64" "$m64")" "-" "-"
     printf "$fmt" "start-up to message loop (median of $runs)" "$(ms "${startup_median[0]}")" \

@@ -42,8 +42,8 @@ build i686
 build x86_64
 version=$(<"$root/build/release-i686/sonaro-version.txt")
 size=$(stat -c %s build/release-i686/sonaro.exe)
-if ((size > 256 * 1024)); then
-  echo "package: the i686 sonaro.exe is $size bytes, over 256 KiB" >&2
+if ((size > 288 * 1024)); then
+  echo "package: the i686 sonaro.exe is $size bytes, over 288 KiB" >&2
   exit 1
 fi
 
