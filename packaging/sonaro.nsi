@@ -108,10 +108,11 @@ Page custom HotKeysPage HotKeysPageLeave
 
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
-!include "${__FILEDIR__}\installer_languages.nsh"
-; English and Russian are built into the program: no language file for them.
-LangString SeedLanguageFile ${LANG_ENGLISH} ""
-LangString SeedLanguageFile ${LANG_RUSSIAN} ""
+!include "installer_languages.nsh"  ; beside this script (makensis works in its folder)
+; English and Russian are built into the program: no language file for them ("-": NSIS takes
+; an empty text for a missing one).
+LangString SeedLanguageFile ${LANG_ENGLISH} "-"
+LangString SeedLanguageFile ${LANG_RUSSIAN} "-"
 
 ; The program's name as it calls itself in each language.
 LangString ProductName ${LANG_ENGLISH} "Sonaro"
@@ -436,6 +437,9 @@ Function WriteNewSettings
     StrCpy $7 0
   ${EndIf}
   StrCpy $8 "$(SeedLanguageFile)"
+  ${If} $8 == "-"
+    StrCpy $8 ""
+  ${EndIf}
   ClearErrors
   FileOpen $0 "$INSTDIR\sonaro.ini" w
   ${If} ${Errors}
