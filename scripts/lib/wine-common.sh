@@ -257,8 +257,12 @@ wine_env_configure_prefix() {
     /v Managed /t REG_SZ /d N /f || return 1
   wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_SUBSTITUTES_KEY" \
     /v "$WINE_ENV_DESIGNED_FACE" /t REG_SZ /d "$WINE_ENV_DESIGNED_FACE_STANDIN" /f || return 1
-  wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_LINK_KEY" \
-    /v "$WINE_ENV_DESIGNED_FACE_STANDIN" /t REG_MULTI_SZ /d "$WINE_ENV_CJK_LINK" /f || return 1
+  # Under both names: whether Wine looks the link up before or after the substitution.
+  local face
+  for face in "$WINE_ENV_DESIGNED_FACE" "$WINE_ENV_DESIGNED_FACE_STANDIN"; do
+    wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_LINK_KEY" \
+      /v "$face" /t REG_MULTI_SZ /d "$WINE_ENV_CJK_LINK" /f || return 1
+  done
   wine_env_step timeout 60 "$WINE_ENV_SERVER" -w || return 1
   wine_env_prefix_configured || {
     wine_env_log "the settings did not reach user.reg and system.reg"

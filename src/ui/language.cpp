@@ -132,6 +132,17 @@ RECT PlaceInParent(HWND window) {
     return r;
 }
 
+struct Placed {
+    HWND window;
+    RECT place;
+};
+
+// A function of the system's calling convention: the 32-bit build takes no lambda here.
+BOOL CALLBACK TakePlace(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<Placed>*>(list)->push_back({child, PlaceInParent(child)});
+    return TRUE;
+}
+
 }  // namespace
 
 void SetEnglishInterface() { SetInterface(Language::English); }
@@ -231,18 +242,8 @@ void SetRightToLeft(HWND window, bool rightToLeft) {
     if (((style & WS_EX_LAYOUTRTL) != 0) == rightToLeft) return;
     // Every window below keeps its place counted from its parent's other side: the places are
     // taken before any style changes and given back once all have changed.
-    struct Placed {
-        HWND window;
-        RECT place;
-    };
     std::vector<Placed> placed;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<Placed>*>(list)->push_back({child, PlaceInParent(child)});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&placed));
+    EnumChildWindows(window, TakePlace, reinterpret_cast<LPARAM>(&placed));
     const auto flip = [rightToLeft](HWND w) {
         const auto ex = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
         SetWindowLongPtrW(w, GWL_EXSTYLE, static_cast<LONG_PTR>(rightToLeft ? ex | WS_EX_LAYOUTRTL : ex & ~WS_EX_LAYOUTRTL));

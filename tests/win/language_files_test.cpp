@@ -172,10 +172,6 @@ TEST_F(LanguageFiles, ALanguageWrittenRightToLeftMirrorsTheWindowAndBack) {
     const HWND hint = f.CheckBox4.Handle;  // deep in the third page
     before = screenPlace(f.OptionsButtonOk.Handle);
     const RECT hintBefore = screenPlace(hint);
-    RECT formClient;
-    GetClientRect(f.Handle, &formClient);
-    POINT origin{0, 0};
-    ClientToScreen(f.Handle, &origin);
 
     Choose(LanguageBoxItemOf(L"he"));
     EXPECT_TRUE(GetWindowLongPtrW(f.Handle, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
