@@ -184,8 +184,8 @@ bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
         lines.push_back({kHotKeyRows[row].atomName,
                          L"code " + DecimalText(code) + L", " + HotKeyCombinationText(code) + L", " + state});
     }
-    const LanguageFile* file = ChosenLanguageFile();
-    lines.push_back({L"language", std::wstring(file                               ? file->name + L" (file)"
+    const LanguageFile* chosen = ChosenLanguageFile();
+    lines.push_back({L"language", std::wstring(chosen                             ? chosen->name + L" (file)"
                                                : form.ComboBox1.ItemIndex() == 1 ? L"English"
                                                                                   : L"Russian") +
                                       L"; " + DecimalText(InstalledLanguages().size()) + L" file(s) in " +
