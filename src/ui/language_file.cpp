@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
+#include "sys/decimal_text.h"
 #include "ui/about_texts.h"
 
 namespace sonaro {
@@ -222,7 +223,7 @@ std::wstring WithEnglishBlanks(std::wstring_view english, std::wstring_view text
     return std::wstring(lead, L' ') + std::wstring(text) + std::wstring(trail, L' ');
 }
 
-std::wstring Number(size_t n) { return std::to_wstring(n); }
+std::wstring Number(size_t n) { return DecimalText(static_cast<int64_t>(n)); }
 
 bool ParseLanguageIds(std::wstring_view text, std::vector<uint16_t>& ids) {
     std::vector<uint16_t> found;
