@@ -330,7 +330,9 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
         // Apply, as the window hears of a click on it.
         const HWND apply = ChildControl(main, idOptionsButtonOk);
         PostMessageW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
-        ASSERT_TRUE(WaitUntil([&] { return FileIdentity(settings) != old; }, kStart)) << "Apply saved the settings";
+        const bool saved = WaitUntil([&] { return FileIdentity(settings) != old; }, kStart);
+        const HWND box = saved ? nullptr : sonaro.WaitMessageBox(1000);
+        ASSERT_TRUE(saved) << "Apply saved the settings" << (box ? ": " + Narrow(MessageBoxText(box)) : "");
         EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
