@@ -1,6 +1,8 @@
-﻿; Sonaro's installer: per user, no administrator rights, English or Russian after the
-; system's language. Built by scripts/package.sh, which passes
+﻿; Sonaro's installer: per user, no administrator rights, in the language of Windows' user
+; interface where Sonaro speaks it (English otherwise), another one chosen in its first dialog.
+; Built by scripts/package.sh, which passes
 ;   -DVERSION=1.2.0 -DARCH=win32|win64 -DEXE=<sonaro.exe> -DLICENSE=<license.txt>
+;   -DLANGDIR=<folder with the language files and en.template>
 ;   -DOUTFILE=<setup.exe> [-DSIGN=<command signing the file %1>]
 ;
 ;   -DWELCOME_BITMAP=<bmp>  the picture of the welcome and finish pages (164 x 314)
@@ -11,7 +13,8 @@
 ;   Without it an upgrade keeps what the installed copy had, and a new installation does not.
 ;   /HOTKEYS=1    a new settings file gets the suggested hot keys (the default);
 ;   /HOTKEYS=0    it gets none.
-;   /LANG=en or /LANG=ru  the installer's language (and the program's) instead of the system's.
+;   /LANG=en, /LANG=ru, /LANG=de ... (a language file's name)  the installer's language (and
+;   the program's) instead of the system's.
 ;
 ; A settings file (sonaro.ini) that is there already is never touched: it keeps the user's
 ; settings, the start-with-Windows choice among them. Without one, the installer writes one in
@@ -105,6 +108,11 @@ Page custom HotKeysPage HotKeysPageLeave
 
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+!include "installer_languages.nsh"  ; beside this script (makensis works in its folder)
+; English and Russian are built into the program: no language file for them ("-": NSIS takes
+; an empty text for a missing one).
+LangString SeedLanguageFile ${LANG_ENGLISH} "-"
+LangString SeedLanguageFile ${LANG_RUSSIAN} "-"
 
 ; The program's name as it calls itself in each language.
 LangString ProductName ${LANG_ENGLISH} "Sonaro"
@@ -248,6 +256,11 @@ Function .onInit
     ${ElseIf} $1 == "en"
       StrCpy $LANGUAGE ${LANG_ENGLISH}
     ${EndIf}
+    !insertmacro SELECT_FILE_LANGUAGE $1
+  ${Else}
+    ; Windows' user interface language is chosen already where Sonaro speaks it; the dialog
+    ; offers it first and lets another be taken (a silent installation shows none).
+    !insertmacro MUI_LANGDLL_DISPLAY
   ${EndIf}
   Call CheckFolder
   ; A new settings file starts with Windows when this copy is entered already or when asked.
@@ -418,9 +431,14 @@ Function WriteNewSettings
     StrCpy $5 0
     StrCpy $6 0
   ${EndIf}
-  StrCpy $7 0  ; Russian
-  ${If} $LANGUAGE == ${LANG_ENGLISH}
-    StrCpy $7 1
+  ; Russian is 0; English and every language file 1, the file named in Extras.
+  StrCpy $7 1
+  ${If} $LANGUAGE == ${LANG_RUSSIAN}
+    StrCpy $7 0
+  ${EndIf}
+  StrCpy $8 "$(SeedLanguageFile)"
+  ${If} $8 == "-"
+    StrCpy $8 ""
   ${EndIf}
   ClearErrors
   FileOpen $0 "$INSTDIR\sonaro.ini" w
@@ -434,7 +452,7 @@ Function WriteNewSettings
   FileWrite $0 "FromState=0$\r$\nStartup=$StartWithWindows$\r$\n"
   FileWrite $0 "[Extras]$\r$\nWheel=1$\r$\nStep=1$\r$\nAnyPlayer=1$\r$\nHotKeyPlayPause=$6$\r$\n"
   FileWrite $0 "HotKeyNextDevice=0$\r$\nHotKeyMicMute=0$\r$\nHotKeyAppVolumeUp=0$\r$\nHotKeyAppVolumeDown=0$\r$\n"
-  FileWrite $0 "HotKeyAppMute=0$\r$\nOSD=1$\r$\nLevelIcon=1$\r$\nMicIcon=1$\r$\nMaxLevel=100$\r$\n"
+  FileWrite $0 "HotKeyAppMute=0$\r$\nOSD=1$\r$\nLevelIcon=1$\r$\nMicIcon=1$\r$\nMaxLevel=100$\r$\nLanguage=$8$\r$\n"
   FileClose $0
 FunctionEnd
 
@@ -444,6 +462,12 @@ Section "Sonaro" SecProgram
   SetOutPath "$INSTDIR"
   File "/oname=sonaro.exe" "${EXE}"
   File "/oname=license.txt" "${LICENSE}"
+  ; The languages beyond the two built in, and the template a translation starts from; an
+  ; upgrade brings them up to date and leaves a language file of the user's own alone.
+  SetOutPath "$INSTDIR\lang"
+  File "${LANGDIR}\*.txt"
+  File "${LANGDIR}\en.template"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortCut "$SMPROGRAMS\Sonaro.lnk" "$INSTDIR\sonaro.exe" "" "$INSTDIR\sonaro.exe" 0
@@ -483,6 +507,7 @@ Section "Uninstall"
   Call un.CloseRunningCopy
   Delete "$INSTDIR\sonaro.exe"
   Delete "$INSTDIR\license.txt"
+  !insertmacro DELETE_LANGUAGE_FILES
   Delete "$SMPROGRAMS\Sonaro.lnk"
   !insertmacro REMOVE_RUN_VALUE HKCU
   !insertmacro REMOVE_RUN_VALUE HKLM

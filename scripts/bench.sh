@@ -25,12 +25,9 @@
 #   - growth of handles, GDI objects, USER objects and resident memory of a running
 #     sonaro.exe over 10,000 volume commands, 1,000 Applies and 500 openings of the tray menu,
 #     driven from outside as the system and a user do, each use first warmed up until the
-#     resident memory stops moving, after a first count (measure.c growth; Wine's
-#     GetGuiResources counts nothing, so there the GDI objects are read from the process's
-#     GDI handle table and the USER objects counted by tools/bench/user_objects.c inside it;
-#     the first reading of that table makes the whole 1.5 MiB of it resident in the program,
-#     which, made at the sample after the warm-up, showed as growth of about 1,550 KiB at the
-#     start of the counted volume run).
+#     resident memory stops moving (measure.c growth; Wine's GetGuiResources counts
+#     nothing, so there the GDI objects are read from the process's GDI handle table and the
+#     USER objects counted by tools/bench/user_objects.c inside it).
 # Runs under Wine in the environment scripts/wine-env.sh prepares (x86_64 builds; this
 # host cannot run 32-bit Wine). The figures are printed with the targets and whether each
 # is met, and the output ends with a summary of key=value lines; the exit code is non-zero
@@ -54,7 +51,7 @@ hotkey_commands=1000
 growth_counts=(10000 1000 500) # volume commands, Applies, menu openings
 
 # Targets.
-size_limit=294912  # 288 KiB
+size_limit=$((288 * 1024))
 ratio_limit=1.15   # against the same-work program
 hotkey_p99_limit_ms=5
 
@@ -429,8 +426,6 @@ measure_under_wine() {
     local warmed=""
     for line in "${warmups[@]}"; do warmed+="${warmed:+, }${line#* } ${line%% *}"; done
     echo "    warm-up until resident memory stopped moving: ${warmed:-?}"
-    [[ $counted_by == *gdi-handle-table* ]] &&
-      echo "    (counted once before it: the first reading of the GDI handle table makes its 1.5 MiB resident)"
     printf '    %-12s %8s %8s %8s %10s\n' "after" handles GDI USER "VmRSS KiB"
     for line in "${samples[@]}"; do
       # shellcheck disable=SC2086

@@ -7,7 +7,10 @@ pkgs=(cmake g++ make googletest
       nsis p7zip-full
       # Wine draws the windows' designed face "MS Sans Serif" with FreeSans (the prefixes
       # the scripts make substitute it): close metrics, Cyrillic included.
-      fonts-freefont-ttf)
+      fonts-freefont-ttf
+      # Chinese and Japanese for the language files' screenshots: the prefixes link it
+      # behind FreeSans, which has no CJK.
+      fonts-wqy-microhei)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,7 +2,8 @@
 # Builds the release configurations and writes what a Windows user downloads into dist/:
 #   sonaro-VERSION-win32-setup.exe, sonaro-VERSION-win64-setup.exe   per-user installers (NSIS)
 #   sonaro-VERSION-win32.zip, sonaro-VERSION-win64.zip               portable: sonaro.exe,
-#                                                                    readme.txt, license.txt
+#                                                                    readme.txt, license.txt,
+#                                                                    lang\ (the language files)
 #   SHA256SUMS
 #   winget/  manifests of the installer (Sonaro.Sonaro) and of the zip (Sonaro.Sonaro.Portable)
 #   scoop/sonaro.json
@@ -42,10 +43,18 @@ build i686
 build x86_64
 version=$(<"$root/build/release-i686/sonaro-version.txt")
 size=$(stat -c %s build/release-i686/sonaro.exe)
-if ((size > 294912)); then
-  echo "package: the i686 sonaro.exe is $size bytes, over 288 KiB (294,912 bytes)" >&2
+if ((size > 288 * 1024)); then
+  echo "package: the i686 sonaro.exe is $size bytes, over 288 KiB" >&2
   exit 1
 fi
+
+# The language files, checked, and the English template made from the program's own texts
+# by the native language tool.
+echo "== language files"
+tools=$root/build/language-tools
+cmake -S . -B "$tools" -Wno-dev -DSONARO_TESTS=OFF >/dev/null
+cmake --build "$tools" --target langtool -j"$jobs" -- --no-print-directory >/dev/null
+"$tools/langtool" check lang/*.txt >/dev/null || { "$tools/langtool" check lang/*.txt >&2; exit 1; }
 
 signing=
 if [[ -n ${SONARO_SIGN_CERT:-} && -n ${SONARO_SIGN_KEY:-} ]]; then
@@ -65,6 +74,10 @@ crlf() { sed 's/\r\?$/\r/' "$@"; }
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" packaging/readme.txt | crlf; } >"$stage/readme.txt"
 crlf LICENSE >"$stage/license.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$stage/readme.txt" "$stage/license.txt"
+mkdir -p "$stage/lang"
+cp lang/*.txt "$stage/lang/"
+"$tools/langtool" template "$stage/lang/en.template"
+touch -d "@$SOURCE_DATE_EPOCH" "$stage/lang" "$stage/lang"/*
 
 # The installer's welcome and finish pages show the program's own picture: its largest icon,
 # doubled, on a panel of the pages' size.
@@ -79,14 +92,15 @@ for pair in win32:i686 win64:x86_64; do
   cp "build/release-$arch/sonaro.exe" "$stage/$name/sonaro.exe"
   [[ -n $signing ]] && "${sign_command[@]}" "$stage/$name/sonaro.exe"
   cp "$stage/readme.txt" "$stage/license.txt" "$stage/$name/"
+  cp -a "$stage/lang" "$stage/$name/"
   touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name"/*
 
   echo "== sonaro-$version-$name.zip"
   (cd "$stage/$name" && cmake -E tar cf "$dist/sonaro-$version-$name.zip" --format=zip \
-    --mtime="$stamp" sonaro.exe readme.txt license.txt)
+    --mtime="$stamp" sonaro.exe readme.txt license.txt lang)
 
   echo "== sonaro-$version-$name-setup.exe"
-  defines=(-DVERSION="$version" -DARCH="$name" -DEXE="$stage/$name/sonaro.exe"
+  defines=(-DVERSION="$version" -DARCH="$name" -DEXE="$stage/$name/sonaro.exe" -DLANGDIR="$stage/lang"
            -DLICENSE="$stage/license.txt" -DWELCOME_BITMAP="$stage/welcome.bmp" -DICONS="$root/res/icons" -DOUTFILE="$dist/sonaro-$version-$name-setup.exe")
   [[ -n $signing ]] && defines+=(-DSIGN="${sign_command[*]}")
   makensis -V2 -INPUTCHARSET UTF8 "${defines[@]}" packaging/sonaro.nsi >"$stage/makensis-$name.log" 2>&1 || {

@@ -25,7 +25,7 @@ done
 
 # The product is the 32-bit executable: it stays small, with all its pictures and texts.
 size=$(stat -c %s build/i686/sonaro.exe)
-limit=294912  # 288 KiB
+limit=$((288 * 1024))
 echo "== i686 sonaro.exe: $size bytes (limit $limit)"
 if ((size > limit)); then
   echo "build/i686/sonaro.exe is larger than 288 KiB" >&2

@@ -231,6 +231,10 @@ wine_env_pulse_has_sink() {
 WINE_ENV_FONT_SUBSTITUTES_KEY='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 WINE_ENV_DESIGNED_FACE='MS Sans Serif'
 WINE_ENV_DESIGNED_FACE_STANDIN=FreeSans
+# FreeSans has Latin, Cyrillic, Greek and Hebrew but no Chinese or Japanese: a font linked
+# behind it (as Windows links its CJK fonts behind Tahoma and the rest) draws those.
+WINE_ENV_FONT_LINK_KEY='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+WINE_ENV_CJK_LINK='wqy-microhei.ttc,WenQuanYi Micro Hei'
 
 # Runs one of Wine's own programs in the prefix, from the scratch folder: an exe named
 # like a Wine tool in the current directory would shadow the tool.
@@ -240,7 +244,8 @@ wine_env_tool() {
 
 wine_env_prefix_configured() {
   grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null &&
-    grep -qF "\"$WINE_ENV_DESIGNED_FACE\"=\"$WINE_ENV_DESIGNED_FACE_STANDIN\"" "$WINEPREFIX/system.reg" 2>/dev/null
+    grep -qF "\"$WINE_ENV_DESIGNED_FACE\"=\"$WINE_ENV_DESIGNED_FACE_STANDIN\"" "$WINEPREFIX/system.reg" 2>/dev/null &&
+    grep -qF "\"$WINE_ENV_DESIGNED_FACE_STANDIN\"=str(7):\"$WINE_ENV_CJK_LINK" "$WINEPREFIX/system.reg" 2>/dev/null
 }
 
 # The prefix's settings, then settled: when this returns no Wine process of it is left and
@@ -252,6 +257,12 @@ wine_env_configure_prefix() {
     /v Managed /t REG_SZ /d N /f || return 1
   wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_SUBSTITUTES_KEY" \
     /v "$WINE_ENV_DESIGNED_FACE" /t REG_SZ /d "$WINE_ENV_DESIGNED_FACE_STANDIN" /f || return 1
+  # Under both names: whether Wine looks the link up before or after the substitution.
+  local face
+  for face in "$WINE_ENV_DESIGNED_FACE" "$WINE_ENV_DESIGNED_FACE_STANDIN"; do
+    wine_env_tool 'C:\windows\system32\reg.exe' add "$WINE_ENV_FONT_LINK_KEY" \
+      /v "$face" /t REG_MULTI_SZ /d "$WINE_ENV_CJK_LINK" /f || return 1
+  done
   wine_env_step timeout 60 "$WINE_ENV_SERVER" -w || return 1
   wine_env_prefix_configured || {
     wine_env_log "the settings did not reach user.reg and system.reg"

@@ -26,6 +26,12 @@ public:
         return ParseSettingInteger(std::wstring_view(text, n));
     }
 
+    std::optional<std::wstring> ReadText(const wchar_t* section, const wchar_t* key) const override {
+        wchar_t text[MAX_PATH];
+        const DWORD n = seams::Profile.GetString(section, key, L"", text, MAX_PATH, file_.c_str());
+        return std::wstring(text, n);
+    }
+
 private:
     std::wstring file_;
 };
@@ -36,6 +42,12 @@ public:
 
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) override {
         const std::wstring text = DecimalText(value);
+        if (!seams::Profile.WriteString(section, key, text.c_str(), file_.WritePath().c_str())) {
+            throw UnableToWrite(file_.File());
+        }
+    }
+
+    void WriteText(const wchar_t* section, const wchar_t* key, const std::wstring& text) override {
         if (!seams::Profile.WriteString(section, key, text.c_str(), file_.WritePath().c_str())) {
             throw UnableToWrite(file_.File());
         }

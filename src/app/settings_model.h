@@ -4,6 +4,7 @@
 // is how loading and saving reach them, one setting at a time. No Windows header: the tests
 // implement it over a plain array.
 #include <cstdint>
+#include <string>
 
 #include "hotkeys/hotkey_code.h"
 
@@ -15,8 +16,8 @@ enum class Setting : uint8_t {
     ClickAction,
     // The chosen item of RadioGroup1: 0 double click, 1 single click, -1 none.
     ClickMode,
-    // ComboBox1's item index: 1 English, 0 Russian, -1 none. Setting it also sets the captions
-    // of that language.
+    // ComboBox1's item index: 1 English, 0 Russian, -1 none, from 2 on a language file. Setting
+    // it also sets the captions of that language.
     Language,
     UpFromMute,        // CheckBox1, 0 or 1
     FromStateEnabled,  // whether RadioButton1 and RadioButton2 can be chosen, 0 or 1
@@ -48,6 +49,10 @@ public:
     virtual int32_t Get(Setting setting) const = 0;
     // Gives the control a value in the range Get answers with.
     virtual void Set(Setting setting, int32_t value) = 0;
+    // The language file chosen (its name without ".txt"), empty for the two built-in languages.
+    virtual std::wstring LanguageFileName() const = 0;
+    // The file that Language = 1 chooses when it is set next; empty: English.
+    virtual void SetLanguageFileName(const std::wstring& name) = 0;
 
 protected:
     ~SettingsModel() = default;

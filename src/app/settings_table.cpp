@@ -38,6 +38,8 @@ constexpr SettingsKey kExtrasAfterHotKeys[] = {
     {kExtrasSection, L"LevelIcon", LevelIcon, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"MicIcon", MicIcon, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"MaxLevel", MaxLevel, ReadRule::MaxLevelPercent, 0, kNoMaxLevelPercent},
+    // The language box's items after the two built in are files; Lang then holds 1.
+    {kExtrasSection, L"Language", Language, ReadRule::LanguageFile},
 };
 
 constexpr size_t kKeyCount =
@@ -71,13 +73,14 @@ int32_t StoredValue(const SettingsModel& model, const SettingsKey& key) {
     const int32_t value = model.Get(key.setting);
     switch (key.rule) {
     case ReadRule::ChoiceItem: return value == key.item ? 1 : 0;
-    case ReadRule::Language: return value == 1 ? 1 : 0;
+    case ReadRule::Language: return value >= 1 ? 1 : 0;
     case ReadRule::FromState: return value == 2 ? 1 : 0;
     case ReadRule::HotKey:
     case ReadRule::CheckBox:
     case ReadRule::UpFromMute:
     case ReadRule::StepPercent:
-    case ReadRule::MaxLevelPercent: break;
+    case ReadRule::MaxLevelPercent:
+    case ReadRule::LanguageFile: break;
     }
     return value;
 }
@@ -103,6 +106,7 @@ void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
     case ReadRule::FromState: model.Set(key.setting, value == 0 ? 1 : 2); break;
     case ReadRule::StepPercent: model.Set(key.setting, ValidStepPercent(value)); break;
     case ReadRule::MaxLevelPercent: model.Set(key.setting, ValidMaxLevelPercent(value)); break;
+    case ReadRule::LanguageFile: break;  // a text, read first
     }
 }
 
@@ -110,6 +114,10 @@ void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
 
 void LoadSettings(SettingsModel& model, const SettingsSource& source) {
     for (const SettingsKey& k : kKeys) {
+        if (k.rule == ReadRule::LanguageFile) model.SetLanguageFileName(source.ReadText(k.section, k.key).value_or(L""));
+    }
+    for (const SettingsKey& k : kKeys) {
+        if (k.rule == ReadRule::LanguageFile) continue;
         const int32_t missing = k.missingValue ? *k.missingValue : StoredValue(model, k);
         ApplyValue(model, k, source.ReadInteger(k.section, k.key).value_or(missing));
     }
@@ -117,6 +125,10 @@ void LoadSettings(SettingsModel& model, const SettingsSource& source) {
 
 void SaveSettings(const SettingsModel& model, SettingsSink& sink) {
     for (const SettingsKey& k : kKeys) {
+        if (k.rule == ReadRule::LanguageFile) {
+            sink.WriteText(k.section, k.key, model.LanguageFileName());
+            continue;
+        }
         const int32_t value = StoredValue(model, k);
         if (k.runValueFirst) sink.SetRunValue(value == 1);
         sink.WriteInteger(k.section, k.key, value);

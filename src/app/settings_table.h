@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "app/settings_model.h"
 
@@ -20,7 +21,10 @@ inline constexpr wchar_t kExtrasSection[] = L"Extras";
 enum class ReadRule : uint8_t {
     HotKey,      // the code folded into 16 bits and cleaned; written as it stands
     ChoiceItem,  // 1 chooses the key's item of the setting; anything else changes nothing
-    Language,    // 1 is English, anything else Russian
+    Language,    // 1 is English (or the language file Extras' Language names), anything else Russian
+    // The language file's name without ".txt", a text: read before every other key, so that
+    // Lang=1 then chooses that file; written empty for Russian and English.
+    LanguageFile,
     CheckBox,    // 1 ticks, anything else unticks
     UpFromMute,  // as CheckBox, and RadioButton1 and RadioButton2 can be chosen only while ticked
     FromState,   // 0 ticks RadioButton1, anything else RadioButton2; written 1 for RadioButton2
@@ -47,6 +51,8 @@ std::span<const SettingsKey> SettingsKeys();
 class SettingsSource {
 public:
     virtual std::optional<int32_t> ReadInteger(const wchar_t* section, const wchar_t* key) const = 0;
+    // A key's text, or nothing when it is missing.
+    virtual std::optional<std::wstring> ReadText(const wchar_t* section, const wchar_t* key) const = 0;
 
 protected:
     ~SettingsSource() = default;
@@ -56,6 +62,7 @@ protected:
 class SettingsSink {
 public:
     virtual void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) = 0;
+    virtual void WriteText(const wchar_t* section, const wchar_t* key, const std::wstring& text) = 0;
     // Adds (true) or removes the start-with-Windows entry.
     virtual void SetRunValue(bool startWithWindows) = 0;
 

@@ -2,6 +2,7 @@
 // pressed, change; the display names the program and shows what they now have.
 #include "sound/app_audio.h"
 #include "sound/volume_math.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro {
@@ -20,7 +21,12 @@ void RunAndShow(TForm1& form, AppCommand command) {
         content.deviceName = result.name;
     } else {
         content.band = LevelBand::Muted;
-        content.deviceName = NoSoundText(result.name, form.ComboBox1.ItemIndex() == 1);
+        if (const LanguageFile* file = ChosenLanguageFile()) {
+            const std::wstring name[] = {result.name};
+            content.deviceName = FormatText(file->Text(OtherKeyIndex(OtherText::NoSoundFrom)), name);
+        } else {
+            content.deviceName = NoSoundText(result.name, form.ComboBox1.ItemIndex() == 1);
+        }
         content.levelShown = false;
     }
     form.Osd.Show(content);

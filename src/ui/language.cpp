@@ -8,7 +8,10 @@
 #include <array>
 
 #include "app/application.h"
+#include "app/paths.h"
 #include "sound/volume_math.h"
+#include "sys/handles.h"
+#include "ui/language_files.h"
 #include "ui/language_tables.h"
 
 namespace sonaro {
@@ -142,6 +145,61 @@ const wchar_t* NumberText(int number, wchar_t (&buffer)[12]) {
     return at;
 }
 
+// The texts of a language file, English where it has none.
+class FileTexts final : public CaptionSource {
+public:
+    explicit FileTexts(const LanguageFile& file) : file_(file) {}
+    const wchar_t* Text(const CaptionRow& row) const override {
+        text_ = file_.Text(CaptionKeyIndex(static_cast<size_t>(&row - kCaptionTable.data())));
+        return text_.c_str();
+    }
+
+private:
+    const LanguageFile& file_;
+    mutable std::wstring text_;
+};
+
+std::vector<InstalledLanguage> Installed;
+bool InstalledRead = false;
+
+// A language file is a few kilobytes; anything far larger is not one.
+constexpr DWORD kLargestLanguageFile = 1 << 20;
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    const UniqueHandle file(FileOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file) return false;
+    const DWORD size = GetFileSize(file.get(), nullptr);
+    if (size == INVALID_FILE_SIZE || size > kLargestLanguageFile) return false;
+    bytes.resize(size);
+    DWORD read = 0;
+    return ReadFile(file.get(), bytes.data(), size, &read, nullptr) && read == size;
+}
+
+const std::wstring& ShownName(const InstalledLanguage& language) {
+    return language.file.name.empty() ? language.id : language.file.name;
+}
+
+// Where a window stands in its parent's client area, in the parent's present layout.
+RECT PlaceInParent(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    // Maps a rectangle's corners so that left stays left in a mirrored parent too.
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+struct Placed {
+    HWND window;
+    RECT place;
+};
+
+// A function of the system's calling convention: the 32-bit build takes no lambda here.
+BOOL CALLBACK TakePlace(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<Placed>*>(list)->push_back({child, PlaceInParent(child)});
+    return TRUE;
+}
+
 }  // namespace
 
 void SetInterface(const CaptionSource& texts) {
@@ -150,8 +208,14 @@ void SetInterface(const CaptionSource& texts) {
     f.FitCaptionsToTexts();
 }
 
-void SetEnglishInterface() { SetInterface(TableTexts(Language::English)); }
-void SetRussianInterface() { SetInterface(TableTexts(Language::Russian)); }
+void SetEnglishInterface() {
+    SetRightToLeft(Form1->Handle, false);
+    SetInterface(TableTexts(Language::English));
+}
+void SetRussianInterface() {
+    SetRightToLeft(Form1->Handle, false);
+    SetInterface(TableTexts(Language::Russian));
+}
 
 void TForm1::NoteDesignedPlaces() {
     for (const FittedCaption& fitted : FittedCaptions(*this)) fitted.control->NoteDesignedPlace();
@@ -257,6 +321,114 @@ void TForm1::ShowCaptionTip(const TControl& control, bool shown) {
     place.rect = control.PlaceInParentPixels();
     SendMessageW(captionTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
     SendMessageW(captionTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&place));
+}
+
+std::wstring LanguageFolder() {
+    std::wstring folder = ExecutablePath();
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    return folder + L"lang";
+}
+
+void ReadLanguageFiles(const std::wstring& folder) {
+    InstalledRead = true;
+    Installed.clear();
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        std::wstring id = found.cFileName;
+        if (id.size() <= 4) continue;
+        // The search also matches longer extensions (".txt~" in 8.3 form): only ".txt" counts.
+        if (lstrcmpiW(id.c_str() + id.size() - 4, L".txt") != 0) continue;
+        std::string bytes;
+        InstalledLanguage language;
+        if (ReadWholeFile(folder + L"\\" + id, bytes)) {
+            language.file = ParseLanguageFile(bytes);
+        } else {
+            language.file.problems.push_back(L"cannot be read");
+        }
+        id.resize(id.size() - 4);
+        language.id = std::move(id);
+        Installed.push_back(std::move(language));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(Installed.begin(), Installed.end(), [](const InstalledLanguage& a, const InstalledLanguage& b) {
+        return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, ShownName(a).c_str(), -1, ShownName(b).c_str(), -1) ==
+               CSTR_LESS_THAN;
+    });
+}
+
+const std::vector<InstalledLanguage>& InstalledLanguages() { return Installed; }
+
+void FillLanguageBox(const TForm1& form) {
+    if (!InstalledRead) ReadLanguageFiles(LanguageFolder());
+    const HWND box = form.ComboBox1.Handle;
+    const int chosen = form.ComboBox1.ItemIndex();
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const wchar_t* item : kComboBox1Items) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    int widest = 0;
+    for (const InstalledLanguage& language : Installed) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ShownName(language).c_str()));
+        widest = std::max(widest, TextWidth(box, ShownName(language).c_str()));
+    }
+    if (chosen >= 0 && chosen < static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0))) form.ComboBox1.SetItemIndex(chosen);
+    // The list may be wider than the box: a long name shows whole when the list is open.
+    SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + 2 * GetSystemMetrics(SM_CXVSCROLL)), 0);
+}
+
+int LanguageBoxItemOf(std::wstring_view id) {
+    for (size_t i = 0; i < Installed.size(); ++i) {
+        if (lstrcmpiW(Installed[i].id.c_str(), std::wstring(id).c_str()) == 0) {
+            return static_cast<int>(i) + static_cast<int>(std::size(kComboBox1Items));
+        }
+    }
+    return -1;
+}
+
+const LanguageFile* ChosenLanguageFile() {
+    if (!Form1 || !Form1->ComboBox1.Handle) return nullptr;
+    const int file = Form1->ComboBox1.ItemIndex() - static_cast<int>(std::size(kComboBox1Items));
+    return file >= 0 && file < static_cast<int>(Installed.size()) ? &Installed[static_cast<size_t>(file)].file : nullptr;
+}
+
+std::vector<std::wstring> LanguageFileProblems() {
+    std::vector<std::wstring> lines;
+    for (const InstalledLanguage& language : Installed) {
+        for (const std::wstring& problem : language.file.problems) lines.push_back(language.id + L".txt: " + problem);
+    }
+    return lines;
+}
+
+bool RightToLeftChosen() {
+    const LanguageFile* file = ChosenLanguageFile();
+    return file && file->rightToLeft;
+}
+
+void SetFileInterface(const LanguageFile& file) {
+    // Mirrored first: the captions are then fitted in the layout they are shown in.
+    SetRightToLeft(Form1->Handle, file.rightToLeft);
+    SetInterface(FileTexts(file));
+}
+
+void SetRightToLeft(HWND window, bool rightToLeft) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if (((style & WS_EX_LAYOUTRTL) != 0) == rightToLeft) return;
+    // Every window below keeps its place counted from its parent's other side: the places are
+    // taken before any style changes and given back once all have changed.
+    std::vector<Placed> placed;
+    EnumChildWindows(window, TakePlace, reinterpret_cast<LPARAM>(&placed));
+    const auto flip = [rightToLeft](HWND w) {
+        const auto ex = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
+        SetWindowLongPtrW(w, GWL_EXSTYLE, static_cast<LONG_PTR>(rightToLeft ? ex | WS_EX_LAYOUTRTL : ex & ~WS_EX_LAYOUTRTL));
+    };
+    flip(window);
+    for (const Placed& p : placed) flip(p.window);
+    for (const Placed& p : placed) {
+        SetWindowPos(p.window, nullptr, p.place.left, p.place.top, p.place.right - p.place.left,
+                     p.place.bottom - p.place.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 }  // namespace sonaro

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/settings_file.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro {
@@ -40,6 +41,10 @@ public:
         case Setting::ClickAction: Launcher(value).SetChecked(true); break;
         case Setting::ClickMode: f_.RadioGroup1.SetItemIndex(value); break;
         case Setting::Language:
+            // 1 is the language file named in the file, where one was and is still there.
+            if (value == 1 && !languageFile_.empty() && LanguageBoxItemOf(languageFile_) >= 0) {
+                value = LanguageBoxItemOf(languageFile_);
+            }
             // Setting the item from code runs no change handler: it is called here.
             f_.ComboBox1.SetItemIndex(value);
             f_.ComboBox1Change();
@@ -55,7 +60,17 @@ public:
         }
     }
 
+    std::wstring LanguageFileName() const override {
+        const int file = f_.ComboBox1.ItemIndex() - static_cast<int>(std::size(kComboBox1Items));
+        if (file < 0 || file >= static_cast<int>(InstalledLanguages().size())) return {};
+        return InstalledLanguages()[static_cast<size_t>(file)].id;
+    }
+
+    void SetLanguageFileName(const std::wstring& name) override { languageFile_ = name; }
+
 private:
+    std::wstring languageFile_;
+
     const TRadioButton& Launcher(int i) const {
         const TRadioButton* launchers[] = {&f_.RadioButtonOptions, &f_.RadioButtonSurMix, &f_.RadioButtonKXMixer,
                                            &f_.RadioButtonWinVolContr};

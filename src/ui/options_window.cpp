@@ -2,6 +2,7 @@
 // handlers that act inside the window.
 #include "app/application.h"
 #include "ui/shellUnit.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit2.h"
 #include "ui/ui_rules.h"
 
@@ -69,6 +70,9 @@ bool TForm1::WMSysCommand(WPARAM command) {
 void TForm1::ComboBox1Change() {
     if (ComboBox1.ItemIndex() == 1) {
         SetEnglishInterface();
+    } else if (const LanguageFile* file = ChosenLanguageFile()) {
+        // The items after the two built in are the language files.
+        SetFileInterface(*file);
     } else {
         SetRussianInterface();
     }

@@ -9,6 +9,7 @@
 #include "sys/handles.h"
 #include "sys/seams.h"
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 
 namespace sonaro {
 
@@ -149,12 +150,14 @@ void OsdWindow::Show(const OsdContent& content) {
                    nullptr, DI_NORMAL);
     }
     SetBkMode(dc, TRANSPARENT);
+    // A language written right to left reads its texts from the right edge of their rows.
+    const UINT side = RightToLeftChosen() ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
     if (!content.message.empty()) {
         // The message takes the row beside the picture, where the bar and the figure stand.
         const PanelRect row{layout.bar.left, layout.picture.top,
                             layout.figure.left + layout.figure.width - layout.bar.left, layout.picture.height};
         // In the name's font: the figure's would cut "Микрофон выключен" in the row.
-        Text(dc, nameFont_.get(), kText, row, content.message, DT_LEFT | DT_END_ELLIPSIS);
+        Text(dc, nameFont_.get(), kText, row, content.message, side | DT_END_ELLIPSIS);
     } else if (content.levelShown) {
         FillPart(dc, layout.bar, layout.bar.width, kTrack);
         FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
@@ -163,7 +166,7 @@ void OsdWindow::Show(const OsdContent& content) {
              DecimalText(VolumePercent(content.volume, content.maxVolume)) + L"%", DT_RIGHT);
     }
     if (!content.deviceName.empty()) {
-        Text(dc, nameFont_.get(), kNameText, layout.name, content.deviceName, DT_LEFT | DT_END_ELLIPSIS);
+        Text(dc, nameFont_.get(), kNameText, layout.name, content.deviceName, side | DT_END_ELLIPSIS);
     }
     GdiFlush();
     CutCorners(static_cast<uint32_t*>(bits_), layout.panel.width, layout.panel.height, layout.corner);

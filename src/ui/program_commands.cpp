@@ -13,6 +13,7 @@
 #include "sys/program_error.h"
 #include "sys/system_library.h"
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro {
@@ -183,6 +184,13 @@ bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
         lines.push_back({kHotKeyRows[row].atomName,
                          L"code " + DecimalText(code) + L", " + HotKeyCombinationText(code) + L", " + state});
     }
+    const LanguageFile* chosen = ChosenLanguageFile();
+    lines.push_back({L"language", std::wstring(chosen                             ? chosen->name + L" (file)"
+                                               : form.ComboBox1.ItemIndex() == 1 ? L"English"
+                                                                                  : L"Russian") +
+                                      L"; " + DecimalText(InstalledLanguages().size()) + L" file(s) in " +
+                                      LanguageFolder()});
+    for (const std::wstring& problem : LanguageFileProblems()) lines.push_back({L"language-file", problem});
     const uint64_t now = GetTickCount64();
     if (RecentFailures.Count() == 0) lines.push_back({L"failure", L"none seen"});
     for (size_t i = 0; i < RecentFailures.Count(); ++i) {

@@ -10,6 +10,7 @@
 #include "sys/seams.h"
 #include "ui/dpi.h"
 #include "ui/form_window.h"
+#include "ui/language_files.h"
 #include "ui/language_tables.h"
 #include "ui/program_commands.h"
 #include "ui/ui_rules.h"
@@ -194,9 +195,7 @@ void TForm1::CreateControls() {
     Panel1.Handle = CreateContainer(TabSheet3.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
     ComboBox1.Handle = CreateChild(L"COMBOBOX", L"", WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | tab,
                                    Panel1.Handle, {162, 12, 113, 120}, idComboBox1, font);
-    for (const wchar_t* item : kComboBox1Items) {
-        SendMessageW(ComboBox1.Handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    }
+    FillLanguageBox(*this);
     SendMessageW(ComboBox1.Handle, CB_SETITEMHEIGHT, 0, Scaled(13));
     CheckBox1.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::CheckBox1),
                                    WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE | tab, Panel1.Handle, {8, 64, 249, 31},

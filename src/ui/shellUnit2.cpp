@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "ui/form_window.h"
 #include "sys/seams.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit.h"
 #include "ui/ui_rules.h"
 
@@ -258,8 +259,16 @@ LRESULT TForm2::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::AboutItem1Click() {
     if (!Form2 || !Form2->Handle) return;
-    const Language language = LanguageForIndex(ComboBox1.ItemIndex());
-    for (const AboutTextRow& row : kAboutTexts) Form2->SetText(row.target, row.Text(language));
+    if (const LanguageFile* file = ChosenLanguageFile()) {
+        for (size_t i = 0; i < kAboutTexts.size(); ++i) {
+            const std::wstring version[] = {L"" SONARO_VERSION_TEXT};
+            Form2->SetText(kAboutTexts[i].target, FormatText(file->Text(AboutKeyIndex(i)), version).c_str());
+        }
+    } else {
+        const Language language = LanguageForIndex(ComboBox1.ItemIndex());
+        for (const AboutTextRow& row : kAboutTexts) Form2->SetText(row.target, row.Text(language));
+    }
+    SetRightToLeft(Form2->Handle, RightToLeftChosen());
 
     // Drops whatever the options window holds unapplied, the language included.
     ReadParams();

@@ -4,6 +4,7 @@
 
 #include "sys/seams.h"
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/tray_tip.h"
@@ -39,8 +40,12 @@ HICON TForm1::TrayPicture(bool soundOnLook) const {
 
 void TForm1::RefreshTrayIcon(DWORD operation, bool soundOnLook) {
     trayIconSoundOnLook_ = soundOnLook;
-    Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook, Sound.CurrentVolume,
-                       Sound.MaxVolume);
+    if (const LanguageFile* file = ChosenLanguageFile()) {
+        Hint = TrayTipText(*file, CheckBox3.Checked(), soundOnLook, Sound.CurrentVolume, Sound.MaxVolume);
+    } else {
+        Hint = TrayTipText(LanguageForIndex(ComboBox1.ItemIndex()), CheckBox3.Checked(), soundOnLook,
+                           Sound.CurrentVolume, Sound.MaxVolume);
+    }
     if (operation == NIM_ADD) trayIconWanted_ = true;
     const BOOL done = SendTrayIcon(operation);
     // A modify fails when the icon is gone (the taskbar went away and came back before we

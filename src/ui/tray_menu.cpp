@@ -1,5 +1,6 @@
 // Clicks on the tray icon and the tray menu with its items.
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 #include "ui/shellUnit.h"
 #include "ui/ui_rules.h"
 
@@ -80,7 +81,9 @@ void TForm1::PopupTrayMenuAt(POINT cursor) {
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(Handle);
     // The chosen item arrives as WM_COMMAND once the menu has closed.
-    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle, nullptr);
+    // A language written right to left opens the menu mirrored, its items' texts on the right.
+    const UINT layout = RightToLeftChosen() ? TPM_LAYOUTRTL : 0;
+    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | layout, cursor.x, cursor.y, 0, Handle, nullptr);
     // Without a message after it, the next menu from the tray may not dismiss when the user
     // clicks elsewhere.
     PostMessageW(Handle, WM_NULL, 0, 0);

@@ -21,6 +21,17 @@ std::wstring TrayTipText(Language language, bool showVolume, bool soundOn, uint3
     return tip;
 }
 
+std::wstring TrayTipText(const LanguageFile& file, bool showVolume, bool soundOn, uint32_t currentVolume,
+                         uint32_t maxVolume) {
+    std::wstring tip = file.Text(CaptionKeyIndex(0)) + L" " SONARO_VERSION_TEXT;
+    if (!showVolume) return tip;
+    tip += L"\r\n" + file.Text(OtherKeyIndex(soundOn ? OtherText::TipSoundOn : OtherText::TipSoundOff));
+    tip += L"\r\n" + file.Text(OtherKeyIndex(OtherText::TipVolume));
+    tip += DecimalText(VolumePercent(currentVolume, maxVolume));
+    tip += L"%";
+    return tip;
+}
+
 size_t CopyTip(wchar_t* field, size_t capacity, std::wstring_view text) {
     if (capacity == 0) return 0;
     const size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;

@@ -32,15 +32,29 @@ public:
 
     int32_t Get(Setting s) const override { return values_[Index(s)]; }
     void Set(Setting s, int32_t v) override {
+        // As the language box: 1 with a language file named that is there chooses its item.
+        if (s == Language && v == 1) {
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (files[i] == languageFile_) v = static_cast<int32_t>(2 + i);
+            }
+        }
         values_[Index(s)] = v;
         if (s == Language) languagesApplied.push_back(v);
     }
+    std::wstring LanguageFileName() const override {
+        const int32_t item = values_[Index(Language)];
+        return item >= 2 ? files[static_cast<size_t>(item - 2)] : std::wstring();
+    }
+    void SetLanguageFileName(const std::wstring& name) override { languageFile_ = name; }
 
     std::vector<int32_t> languagesApplied;
+    // The language files found beside the program: the box's items 2 and 3.
+    std::vector<std::wstring> files{L"de", L"he"};
 
 private:
     static size_t Index(Setting s) { return static_cast<size_t>(s); }
     std::array<int32_t, kSettingCount> values_{};
+    std::wstring languageFile_;
 };
 
 std::wstring Lower(std::wstring s) {
@@ -61,6 +75,11 @@ public:
         if (it == texts_.end()) return std::nullopt;
         return ParseSettingInteger(it->second);
     }
+    std::optional<std::wstring> ReadText(const wchar_t* section, const wchar_t* key) const override {
+        const auto it = texts_.find(Lower(section) + L"/" + Lower(key));
+        if (it == texts_.end()) return std::nullopt;
+        return it->second;
+    }
 
 private:
     std::map<std::wstring, std::wstring> texts_;
@@ -72,6 +91,10 @@ public:
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) override {
         if (writes++ == failAt) throw std::runtime_error("write refused");
         lines.push_back(std::wstring(section) + L"/" + key + L"=" + std::to_wstring(value));
+    }
+    void WriteText(const wchar_t* section, const wchar_t* key, const std::wstring& text) override {
+        if (writes++ == failAt) throw std::runtime_error("write refused");
+        lines.push_back(std::wstring(section) + L"/" + key + L"=" + text);
     }
     void SetRunValue(bool startWithWindows) override {
         lines.push_back(startWithWindows ? L"run value added" : L"run value removed");
@@ -122,6 +145,7 @@ TEST(SettingsTable, ANewFileHoldsEveryKeyInTheDesignedOrder) {
         L"Extras/LevelIcon=1",
         L"Extras/MicIcon=1",
         L"Extras/MaxLevel=100",
+        L"Extras/Language=",
     };
     EXPECT_EQ(sink.lines, expected);
 }
@@ -267,6 +291,42 @@ TEST(SettingsTable, WhatIsSavedLoadsBackTheSame) {
     LoadSettings(loaded, file);
     for (int s = 0; s < kSettingCount; ++s) {
         EXPECT_EQ(loaded.Get(static_cast<Setting>(s)), saved.Get(static_cast<Setting>(s))) << "setting " << s;
+    }
+}
+
+// A language file is chosen by Lang=1 and its name in Extras; without the file, or with Lang
+// anything else, the built-in languages stay as they were.
+TEST(SettingsTable, ALanguageFileIsLangOneAndItsName) {
+    const struct {
+        const char* what;
+        const wchar_t* lang;
+        const wchar_t* name;
+        int32_t item;             // the language box's item then
+        const wchar_t* savedName;  // what Extras' Language is saved as
+    } cases[] = {
+        {"a file that is there", L"1", L"de", 2, L"de"},
+        {"the second file", L"1", L"he", 3, L"he"},
+        {"a file that is gone speaks English", L"1", L"fr", 1, L""},
+        {"Lang 0 stays Russian", L"0", L"de", 0, L""},
+        {"no name is English", L"1", nullptr, 1, L""},
+        {"an empty name is English", L"1", L"", 1, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArraySettings settings;
+        TextFile file;
+        file.Put(L"Options", L"Lang", c.lang);
+        if (c.name) file.Put(L"Extras", L"Language", c.name);
+        LoadSettings(settings, file);
+        EXPECT_EQ(settings.Get(Language), c.item);
+        EXPECT_EQ(settings.languagesApplied, std::vector<int32_t>{c.item});  // one switch, not two
+        RecordingSink sink;
+        SaveSettings(settings, sink);
+        const auto has = [&](const std::wstring& line) {
+            return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
+        };
+        EXPECT_TRUE(has(c.item >= 1 ? L"Options/Lang=1" : L"Options/Lang=0"));
+        EXPECT_TRUE(has(std::wstring(L"Extras/Language=") + c.savedName));
     }
 }
 

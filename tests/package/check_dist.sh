@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: tests/package/check_dist.sh [DIST]
 # Checks what scripts/package.sh wrote (default dist/): exactly the listed files; zips
-# holding exactly sonaro.exe, readme.txt and license.txt, with the release builds'
+# holding exactly sonaro.exe, readme.txt, license.txt and lang/ (every shipped language file
+# as it is in the repository, and the English template), with the release builds'
 # executables; SHA256SUMS and every manifest agreeing with the files; the two installers
 # valid NSIS installers for their architecture, built from the same script with the
 # release executables. Running the 64-bit installer is the Windows tests' part
@@ -73,14 +74,20 @@ echo "== zips"
 for a in win32:i686 win64:x86_64; do
   name=${a%%:*}
   zip=$dist/sonaro-$version-$name.zip
-  entries=$(cmake -E tar tf "$zip" | sort)
-  [[ $entries == $'license.txt\nreadme.txt\nsonaro.exe' ]] || fail "$name zip holds: ${entries//$'\n'/ }"
+  entries=$(cmake -E tar tf "$zip" | sed 's|/$||' | sort)
+  wanted_entries=$( (printf '%s\n' license.txt readme.txt sonaro.exe lang lang/en.template
+    cd lang && printf 'lang/%s\n' *.txt) | sort)
+  [[ $entries == "$wanted_entries" ]] || fail "$name zip holds: ${entries//$'\n'/ }"
   mkdir -p "$scratch/$name"
   (cd "$scratch/$name" && cmake -E tar xf "$zip") || fail "$name zip does not unpack"
   cmp -s "$scratch/$name/sonaro.exe" "build/release-${a#*:}/sonaro.exe" || fail "$name zip: not the release build's sonaro.exe"
   grep -q "Sonaro $version" "$scratch/$name/readme.txt" || fail "$name readme: no version"
   grep -q 'Сонаро' "$scratch/$name/readme.txt" || fail "$name readme: no Russian part"
   grep -q 'MIT License' "$scratch/$name/license.txt" || fail "$name: no licence"
+  for f in lang/*.txt; do
+    cmp -s "$f" "$scratch/$name/$f" || fail "$name zip: $f differs from the repository's"
+  done
+  grep -q '^options.apply=Apply$' "$scratch/$name/lang/en.template" || fail "$name zip: the English template lacks its texts"
 done
 
 echo "== installers"
@@ -106,6 +113,9 @@ for a in win32:014c:i686:'NSIS-3 Unicode' win64:8664:x86_64:'NSIS-3 Unicode 64-b
 done
 # Built from the same script: the same files, the same plug-ins, the same uninstaller.
 grep -qx 'uninstall.exe' "$scratch/win64-files" || fail "the 64-bit installer carries no uninstaller"
+for f in lang/*.txt; do
+  grep -qx "$f" "$scratch/win64-files" || fail "the 64-bit installer does not carry $f"
+done
 cmp -s "$scratch/win32-files" "$scratch/win64-files" ||
   fail "the installers carry different files: $(diff "$scratch/win32-files" "$scratch/win64-files")"
 

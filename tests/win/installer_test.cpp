@@ -115,7 +115,7 @@ bool ProcessEnds(DWORD pid, DWORD milliseconds) {
 // The first settings file of a new installation: the program's own layout and its values for a
 // first start, but for the language, the start-with-Windows choice and the suggested hot keys
 // (Ctrl+Alt+Page Up, Page Down and Insert for the volume; with Shift for the player).
-std::string NewSettingsFile(bool hotKeys, int language, int startup) {
+std::string NewSettingsFile(bool hotKeys, int language, int startup, const std::string& languageFile = "") {
     const auto key = [&](int code) { return std::to_string(hotKeys ? code : 0); };
     return "[HotKeys]\r\nHotKeyVolumeUp=" + key(0xC021) + "\r\nHotKeyVolumeDown=" + key(0xC022) +
            "\r\nHotKeyVolumeMute=" + key(0xC02D) + "\r\nHotKeyReboot=0\r\nHotKeyShutDown=0\r\nHotKeyWinampNext=" +
@@ -126,7 +126,7 @@ std::string NewSettingsFile(bool hotKeys, int language, int startup) {
            "\r\nUpFromMute=0\r\nDownFromMute=0\r\nShowHint=0\r\nFromState=0\r\nStartup=" + std::to_string(startup) +
            "\r\n[Extras]\r\nWheel=1\r\nStep=1\r\nAnyPlayer=1\r\nHotKeyPlayPause=" + key(0xE02D) +
            "\r\nHotKeyNextDevice=0\r\nHotKeyMicMute=0\r\nHotKeyAppVolumeUp=0\r\nHotKeyAppVolumeDown=0"
-           "\r\nHotKeyAppMute=0\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=1\r\nMaxLevel=100\r\n";
+           "\r\nHotKeyAppMute=0\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=1\r\nMaxLevel=100\r\nLanguage=" + languageFile + "\r\n";
 }
 
 // The file system's number of a file (0 when it cannot be opened): a file that took another's
@@ -293,6 +293,7 @@ TEST_F(Installer, InstallsForTheUserUpgradesTheRunningCopyAndUninstalls) {
         EXPECT_TRUE(taskbar.WaitFor(newMain, NIM_DELETE, kStart));
         EXPECT_FALSE(Exists(exe));
         EXPECT_FALSE(Exists(folder + L"\\license.txt"));
+        EXPECT_FALSE(Exists(folder + L"\\lang")) << "the language files go with the program";
         EXPECT_FALSE(Exists(shortcut));
         EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), L"<missing>");
         EXPECT_EQ(RegistryValue(HKEY_LOCAL_MACHINE, kRunKey, L"Volume"), L"<missing>");
@@ -329,7 +330,9 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
         // Apply, as the window hears of a click on it.
         const HWND apply = ChildControl(main, idOptionsButtonOk);
         PostMessageW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
-        ASSERT_TRUE(WaitUntil([&] { return FileIdentity(settings) != old; }, kStart)) << "Apply saved the settings";
+        const bool saved = WaitUntil([&] { return FileIdentity(settings) != old; }, kStart);
+        const HWND box = saved ? nullptr : sonaro.WaitMessageBox(1000);
+        ASSERT_TRUE(saved) << "Apply saved the settings" << (box ? ": " + Narrow(MessageBoxText(box)) : "");
         EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
@@ -357,6 +360,25 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
         ASSERT_EQ(RunToEnd(setup, L"/S /HOTKEYS=0 /LANG=ru /AUTOSTART=1"), 0u);
         EXPECT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(false, 0, 1));
         EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kRunKey, L"Volume"), RunEntryValue(exe));
+    }
+    {
+        SCOPED_TRACE("in German: the language files come along, and the program speaks German from its first start");
+        RunToEnd(uninstaller, L"/S _?=" + folder);
+        DeleteFileW(settings.c_str());
+        ASSERT_EQ(RunToEnd(setup, L"/S /AUTOSTART=0 /LANG=de"), 0u);
+        EXPECT_EQ(Narrow(ReadWholeFile(settings)), NewSettingsFile(true, 1, 0, "de"));
+        EXPECT_TRUE(Exists(folder + L"\\lang\\de.txt"));
+        EXPECT_TRUE(Exists(folder + L"\\lang\\ja.txt"));
+        EXPECT_TRUE(Exists(folder + L"\\lang\\en.template"));
+        ForgetLeftoverHotKeyAtoms();
+        SonaroProcess sonaro(exe);
+        const HWND main = sonaro.WaitMainWindow(kStart);
+        ASSERT_NE(main, nullptr);
+        wchar_t caption[64] = {};
+        GetWindowTextW(ChildControl(main, idOptionsButtonOk), caption, 64);
+        EXPECT_STREQ(caption, L"Übernehmen");
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(sonaro.WaitExit(kStart), 0u);
     }
 }
 

@@ -180,7 +180,8 @@ constexpr char kWrittenExtras[] =
     "OSD=1\r\n"
     "LevelIcon=1\r\n"
     "MicIcon=1\r\n"
-    "MaxLevel=100\r\n";
+    "MaxLevel=100\r\n"
+    "Language=\r\n";  // a language file's name; Russian and English have none
 
 TEST_F(SettingsFile, WritingANewFileGivesTheKeysInTheirOrder) {
     form().HotKeyVolumeUp.SetHotKey(0xC026);
