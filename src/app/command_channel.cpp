@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/product.h"
 #include "sys/handles.h"
 #include "sys/seams.h"
 #include "sys/system_library.h"
@@ -13,7 +14,6 @@ namespace sonaro {
 namespace {
 
 constexpr wchar_t kTakesCommandsProperty[] = L"Sonaro.TakesCommands";
-constexpr wchar_t kMainWindowClass[] = L"TForm1";
 constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
 // A copy that has just started may not have its window yet.
 constexpr DWORD kFindWindowMilliseconds = 5000;
@@ -120,7 +120,7 @@ std::vector<std::wstring> ProgramArguments() {
 }
 
 bool PrepareCommand(ParsedCommandLine& command) {
-    if (command.record.command != static_cast<uint32_t>(ProgramCommand::Diagnose)) return true;
+    if (command.record.command != static_cast<uint32_t>(CommandId::Diagnose)) return true;
     wchar_t path[MAX_PATH + 1] = {};
     DWORD n = 0;
     if (!command.reportFile.empty()) {
@@ -175,7 +175,7 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
         TellUser(kNoRunningCopyAnswered, true);
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
-    } else if (command.record.command == static_cast<uint32_t>(ProgramCommand::Diagnose) &&
+    } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
                command.reportFile.empty()) {
         const std::wstring path = CommandPath(command.record);
         if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {

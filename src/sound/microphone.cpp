@@ -95,10 +95,12 @@ std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
     return muted;
 }
 
-std::optional<bool> Microphone::ToggleMute() noexcept {
-    const std::optional<bool> muted = Muted();
-    if (!muted) return std::nullopt;
-    return SetMuted(!*muted);
+std::optional<bool> Microphone::ToggleMute() noexcept { return MicMuteCommand(*this, std::nullopt); }
+
+std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) noexcept {
+    const std::optional<bool> now = mic.Muted();
+    if (!now) return std::nullopt;  // no capture device
+    return mic.SetMuted(muted.value_or(!*now));
 }
 
 void Microphone::Watch() noexcept {

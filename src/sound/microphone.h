@@ -85,4 +85,8 @@ private:
     bool watched_ = false;
 };
 
+// The microphone's command: mutes (true), unmutes (false) or switches over (nothing) the default
+// capture devices. Returns the state now set, or nothing without a capture device.
+std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) noexcept;
+
 }  // namespace sonaro

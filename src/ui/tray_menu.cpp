@@ -1,6 +1,7 @@
 // Clicks on the tray icon and the tray menu with its items.
 #include "ui/dpi.h"
 #include "ui/shellUnit.h"
+#include "ui/shellUnit2.h"
 #include "ui/ui_rules.h"
 
 namespace sonaro {
@@ -89,5 +90,24 @@ void TForm1::PopupTrayMenuAt(POINT cursor) {
 void TForm1::N4Click() { EndProgramThenPower(*this, &TForm1::ShutdownComputer); }
 void TForm1::N3Click() { EndProgramThenPower(*this, &TForm1::RebootComputer); }
 void TForm1::N6Click() { ToggleMuteCommand(); }
+
+void TForm1::AboutItem1Click() {
+    if (!Form2 || !Form2->Handle) return;
+    const Language language = LanguageForIndex(ComboBox1.ItemIndex());
+    for (const AboutTextRow& row : kAboutTexts) Form2->SetText(row.target, row.Text(language));
+
+    // Drops whatever the options window holds unapplied, the language included.
+    ReadParams();
+    HideOptionsWindow();
+
+    // Centred on the primary display at every showing, also when already shown.
+    RECT frame;
+    GetWindowRect(Form2->Handle, &frame);
+    const int left = CenteredNotNegative(GetSystemMetrics(SM_CXSCREEN), frame.right - frame.left);
+    const int top = CenteredNotNegative(GetSystemMetrics(SM_CYSCREEN), frame.bottom - frame.top);
+    SetWindowPos(Form2->Handle, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
+    ShowWindow(Form2->Handle, SW_SHOW);
+    SetForegroundWindow(Form2->Handle);
+}
 
 }  // namespace sonaro
