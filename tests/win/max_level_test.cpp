@@ -150,7 +150,7 @@ TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
         CommandRecord record;
         record.command = static_cast<uint32_t>(command);
         record.value = command == CommandId::VolumeUp ? 20 : 80;
-        EXPECT_EQ(RunCommandId(form(), record), kCommandDone);
+        EXPECT_EQ(RunProgramCommand(form(), record), kCommandDone);
         EXPECT_EQ(sound().CurrentVolume, kHalf) << "command " << record.command;
     }
 }
