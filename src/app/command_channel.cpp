@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/product.h"
 #include "app/resident_copy.h"
 #include "app/single_instance.h"
 #include "sys/handles.h"
@@ -15,7 +16,6 @@ namespace sonaro {
 namespace {
 
 constexpr wchar_t kTakesCommandsProperty[] = L"Sonaro.TakesCommands";
-constexpr wchar_t kMainWindowClass[] = L"TForm1";
 constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
 constexpr wchar_t kStartingMutexName[] = L"Sonaro.StartingResidentCopy";
 // A copy that is starting takes commands once its start-up is done: far sooner than this on any
@@ -190,7 +190,7 @@ std::vector<std::wstring> ProgramArguments() {
 }
 
 bool PrepareCommand(ParsedCommandLine& command) {
-    if (command.record.command != static_cast<uint32_t>(ProgramCommand::Diagnose)) return true;
+    if (command.record.command != static_cast<uint32_t>(CommandId::Diagnose)) return true;
     wchar_t path[MAX_PATH + 1] = {};
     DWORD n = 0;
     if (!command.reportFile.empty()) {
@@ -221,7 +221,7 @@ void TakeCommands(HWND mainWindow) { SetPropW(mainWindow, kTakesCommandsProperty
 int SendToRunningCopy(const CommandRecord& record) {
     bool ended = false;
     const HWND running =
-        WaitForCopyThatTakesCommands(record.command != static_cast<uint32_t>(ProgramCommand::Exit), ended);
+        WaitForCopyThatTakesCommands(record.command != static_cast<uint32_t>(CommandId::Exit), ended);
     if (ended) return kCommandDone;  // nothing runs, so nothing is left to end
     if (!running) return kCommandNotTaken;
     DWORD process = 0;
@@ -248,7 +248,7 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
         TellUser(kNoRunningCopyAnswered, true);
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
-    } else if (command.record.command == static_cast<uint32_t>(ProgramCommand::Diagnose) &&
+    } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
                command.reportFile.empty()) {
         const std::wstring path = CommandPath(command.record);
         if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {

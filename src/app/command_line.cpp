@@ -1,24 +1,12 @@
 #include "app/command_line.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
 namespace sonaro {
 
 namespace {
-
-struct CommandName {
-    const wchar_t* name;
-    ProgramCommand command;
-};
-
-// SetVolume stands for /volume, whose value decides between the three volume commands.
-constexpr CommandName kCommandNames[] = {
-    {L"volume", ProgramCommand::SetVolume},  {L"mute", ProgramCommand::Mute},
-    {L"micmute", ProgramCommand::MicMute},   {L"nextdevice", ProgramCommand::NextDevice},
-    {L"options", ProgramCommand::Options},   {L"exit", ProgramCommand::Exit},
-    {L"diagnose", ProgramCommand::Diagnose},
-};
 
 wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
@@ -55,28 +43,15 @@ std::optional<CommandSwitch> SwitchValue(std::wstring_view text) {
     return std::nullopt;
 }
 
-bool IsSwitch(int32_t value) { return value >= 0 && value <= static_cast<int32_t>(CommandSwitch::Toggle); }
-
-bool ValueInRange(ProgramCommand command, int32_t value) {
-    switch (command) {
-    case ProgramCommand::SetVolume: return value >= 0 && value <= 100;
-    case ProgramCommand::VolumeUp:
-    case ProgramCommand::VolumeDown: return value >= 1 && value <= 100;
-    case ProgramCommand::Mute:
-    case ProgramCommand::MicMute: return IsSwitch(value);
-    default: return value == 0;
-    }
-}
-
 // Fills the volume command from "30", "+5" or "-5"; false for anything else.
 bool VolumeValue(std::wstring_view text, CommandRecord& record) {
-    ProgramCommand command = ProgramCommand::SetVolume;
+    CommandId command = CommandId::SetVolume;
     if (!text.empty() && (text[0] == L'+' || text[0] == L'-')) {
-        command = text[0] == L'+' ? ProgramCommand::VolumeUp : ProgramCommand::VolumeDown;
+        command = text[0] == L'+' ? CommandId::VolumeUp : CommandId::VolumeDown;
         text.remove_prefix(1);
     }
     const std::optional<int32_t> percent = SmallNumber(text);
-    if (!percent || !ValueInRange(command, *percent)) return false;
+    if (!percent || !ValueInRange(CommandOf(command).value, *percent)) return false;
     record.command = static_cast<uint32_t>(command);
     record.value = *percent;
     return true;
@@ -106,34 +81,57 @@ bool IsAbsoluteFilePath(std::u16string_view path) {
     return false;
 }
 
-}  // namespace
 
 // Short lines: a message box wraps long ones, and its font does not keep columns.
-const wchar_t kCommandUsage[] =
-    L"Usage: sonaro.exe /command [value]\r\n"
-    L"  /volume N  (0..100 %)\r\n"
-    L"  /volume +N, /volume -N  (1..100 %, as the keys)\r\n"
-    L"  /mute on|off|toggle\r\n"
-    L"  /micmute on|off|toggle\r\n"
-    L"  /nextdevice  (next output device)\r\n"
-    L"  /options  (the options window)\r\n"
-    L"  /exit  (ends the running copy)\r\n"
-    L"  /diagnose [FILE]  (a report of what Sonaro sees)\r\n"
+constexpr const wchar_t* kUsageHead = L"Usage: sonaro.exe /command [value]\r\n";
+constexpr const wchar_t* kUsageTail =
     L"Names take / or --, in any case.\r\n"
     L"A command goes to the running copy;\r\n"
     L"without one, Sonaro starts and does it.\r\n"
     L"Exit codes: 0 done, 2 bad input, 3 cannot be done.\r\n";
 
-std::wstring CannotDoText(const CommandRecord& record) {
-    switch (static_cast<ProgramCommand>(record.command)) {
-    case ProgramCommand::MicMute: return L"The microphone cannot be muted: there is no capture device.";
-    case ProgramCommand::NextDevice:
-        return L"No other output device can be chosen: there is none, or the system offers no way to choose one.";
-    case ProgramCommand::Diagnose: return L"The report could not be written to " + CommandPath(record) + L".";
-    case ProgramCommand::SetVolume:
-    case ProgramCommand::Mute: return L"The sound system did not take the change: no sound device, or it refused.";
-    default: return L"The command could not be done: the sound system refused it.";
+constexpr size_t TextLength(const wchar_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) ++n;
+    return n;
+}
+
+constexpr size_t UsageLength() {
+    size_t n = TextLength(kUsageHead) + TextLength(kUsageTail);
+    for (const CommandInfo& c : kCommands) n += c.usage ? TextLength(c.usage) : 0;
+    return n;
+}
+
+// The usage text put together at compile time: the head, each command's lines in the table's
+// order, the tail.
+constexpr std::array<wchar_t, UsageLength() + 1> MakeUsage() {
+    std::array<wchar_t, UsageLength() + 1> text{};
+    size_t n = 0;
+    const auto append = [&](const wchar_t* part) {
+        for (size_t i = 0; part[i] != 0; ++i) text[n++] = part[i];
+    };
+    append(kUsageHead);
+    for (const CommandInfo& c : kCommands) {
+        if (c.usage) append(c.usage);
     }
+    append(kUsageTail);
+    return text;
+}
+
+constexpr std::array<wchar_t, UsageLength() + 1> kUsage = MakeUsage();
+
+}  // namespace
+
+const wchar_t* const kCommandUsage = kUsage.data();
+
+std::wstring CannotDoText(const CommandRecord& record) {
+    const CommandInfo* command = FindCommand(record.command);
+    const std::wstring_view text = command && command->cannotDo
+                                       ? std::wstring_view(command->cannotDo)
+                                       : std::wstring_view(L"The command could not be done: the sound system refused it.");
+    const size_t place = text.find(L"%s");
+    if (place == std::wstring_view::npos) return std::wstring(text);
+    return std::wstring(text.substr(0, place)) + CommandPath(record) + std::wstring(text.substr(place + 2));
 }
 
 RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& record) {
@@ -142,9 +140,9 @@ RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& rec
     std::memcpy(&copy, data, sizeof copy);
     if (copy.magic != kCommandMagic) return RecordCheck::WrongMagic;
     if (copy.version != kCommandVersion) return RecordCheck::WrongVersion;
-    if (copy.command == 0 || copy.command > kLastProgramCommand) return RecordCheck::UnknownCommand;
-    const auto command = static_cast<ProgramCommand>(copy.command);
-    if (!ValueInRange(command, copy.value)) return RecordCheck::ValueOutOfRange;
+    const CommandInfo* command = FindCommand(copy.command);
+    if (!command || !command->wire) return RecordCheck::UnknownCommand;
+    if (!ValueInRange(command->value, copy.value)) return RecordCheck::ValueOutOfRange;
 
     size_t length = 0;
     while (length < kCommandPathChars && copy.path[length] != 0) ++length;
@@ -153,7 +151,7 @@ RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& rec
         if (copy.path[i] != 0) return RecordCheck::BadPath;
     }
     const std::u16string_view path(copy.path, length);
-    if (command == ProgramCommand::Diagnose) {
+    if (command->value == CommandValue::ReportFile) {
         if (!IsAbsoluteFilePath(path) || !PathCharsAllowed(path)) return RecordCheck::BadPath;
     } else if (length != 0) {
         return RecordCheck::BadPath;
@@ -183,31 +181,30 @@ std::wstring CommandPath(const CommandRecord& record) {
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     if (arguments.empty()) return {};
     const std::wstring_view word = CommandWord(arguments[0]);
-    const CommandName* found = nullptr;
-    for (const CommandName& entry : kCommandNames) {
-        if (!word.empty() && SameName(word, entry.name)) found = &entry;
+    const CommandInfo* found = nullptr;
+    for (const CommandInfo& entry : kCommands) {
+        if (entry.name && !word.empty() && SameName(word, entry.name)) found = &entry;
     }
     if (!found) return Bad(L"Unknown command: " + arguments[0].substr(0, 64));
 
     ParsedCommandLine parsed;
     parsed.kind = ParsedCommandLine::Kind::Command;
-    parsed.record.command = static_cast<uint32_t>(found->command);
+    parsed.record.command = static_cast<uint32_t>(found->id);
     const size_t values = arguments.size() - 1;
     const std::wstring name(word);
-    switch (found->command) {
-    case ProgramCommand::SetVolume:
+    switch (found->value) {
+    case CommandValue::Percent:
         if (values != 1 || !VolumeValue(arguments[1], parsed.record)) {
             return Bad(L"/" + name + L" needs a value: 0..100, +N or -N");
         }
         break;
-    case ProgramCommand::Mute:
-    case ProgramCommand::MicMute: {
+    case CommandValue::Switch: {
         const std::optional<CommandSwitch> value = values == 1 ? SwitchValue(arguments[1]) : std::nullopt;
         if (!value) return Bad(L"/" + name + L" needs one value: on, off or toggle");
         parsed.record.value = static_cast<int32_t>(*value);
         break;
     }
-    case ProgramCommand::Diagnose:
+    case CommandValue::ReportFile:
         if (values > 1) return Bad(L"/" + name + L" takes at most one file name");
         if (values == 1) {
             if (arguments[1].empty() || arguments[1].size() >= kCommandPathChars) {
@@ -216,7 +213,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             parsed.reportFile = arguments[1];
         }
         break;
-    default:
+    case CommandValue::None:
+    case CommandValue::StepPercent:
         if (values != 0) return Bad(L"/" + name + L" takes no value");
         break;
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hotkeys/commands.h"
+
 namespace sonaro {
 
 // The process's exit codes for a command.
@@ -19,22 +21,15 @@ inline constexpr int kCommandNotTaken = -1;
 // does not know the message (its answer 0) is never taken for success.
 inline constexpr int kCommandAnswer = 0x5300;
 
-// The numbers of the commands in the record; 0 is no command.
-enum class ProgramCommand : uint32_t {
-    None = 0,
-    SetVolume,   // value: 0..100 per cent
-    VolumeUp,    // value: 1..100 per cent, by the rules of the volume up key
-    VolumeDown,  // value: 1..100 per cent, by the rules of the volume down key
-    Mute,        // value: a CommandSwitch
-    MicMute,     // value: a CommandSwitch
-    NextDevice,
-    Options,
-    Exit,
-    Diagnose,  // path: where the report goes
-};
-inline constexpr uint32_t kLastProgramCommand = static_cast<uint32_t>(ProgramCommand::Diagnose);
-
-enum class CommandSwitch : int32_t { Off = 0, On = 1, Toggle = 2 };
+// The highest number a command record carries.
+constexpr uint32_t LastWireCommand() {
+    uint32_t last = 0;
+    for (const CommandInfo& c : kCommands) {
+        if (c.wire && static_cast<uint32_t>(c.id) > last) last = static_cast<uint32_t>(c.id);
+    }
+    return last;
+}
+inline constexpr uint32_t kLastProgramCommand = LastWireCommand();
 
 inline constexpr uint32_t kCommandMagic = 0x436E6F53;  // "SonC" in memory
 inline constexpr uint32_t kCommandVersion = 1;
@@ -62,7 +57,7 @@ enum class RecordCheck {
 };
 
 // Checks what arrived as a record, trusting nothing: the size, the magic and version, the
-// command number, the value's range for that command, and the path (for the report only: an
+// command number (one a record may carry), the value's range for that command, and the path (for the report only: an
 // absolute drive or network path ending within its field, without control characters; empty
 // for every other command). Copies it to `record` only when it is valid.
 RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& record);
@@ -87,7 +82,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 std::wstring CannotDoText(const CommandRecord& record);
 inline constexpr wchar_t kNoRunningCopyAnswered[] = L"The running copy of Sonaro did not take the command.";
 
-// The text that answers bad input: every command and the exit codes.
-extern const wchar_t kCommandUsage[];
+// The text that answers bad input: every command (from the command table) and the exit codes.
+extern const wchar_t* const kCommandUsage;
 
 }  // namespace sonaro

@@ -5,3 +5,11 @@
 
 #define SONARO_PRODUCT_NAME "Sonaro"
 #define SONARO_DESCRIPTION "Sonaro - master volume, mute and power hot keys in the notification area"
+
+#ifndef RC_INVOKED
+namespace sonaro {
+// The main window's class: the window is registered under it, and a copy started with a command
+// finds the running copy by it.
+inline constexpr wchar_t kMainWindowClass[] = L"TForm1";
+}  // namespace sonaro
+#endif

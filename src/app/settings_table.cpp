@@ -69,6 +69,13 @@ constexpr std::array<SettingsKey, kKeyCount> kKeys = MakeKeys();
 
 std::span<const SettingsKey> SettingsKeys() { return kKeys; }
 
+int32_t ExtrasDefault(Setting setting) {
+    for (const SettingsKey& k : kKeys) {
+        if (k.setting == setting && k.section == kExtrasSection) return k.missingValue.value_or(0);
+    }
+    return 0;
+}
+
 int32_t StoredValue(const SettingsModel& model, const SettingsKey& key) {
     const int32_t value = model.Get(key.setting);
     switch (key.rule) {

@@ -47,6 +47,10 @@ struct SettingsKey {
 
 std::span<const SettingsKey> SettingsKeys();
 
+// The value a setting of the section Extras has until the settings file is read, and when its
+// key is missing there: the options window is created with it. 0 for any other setting.
+int32_t ExtrasDefault(Setting setting);
+
 // Where loading takes its values: a key's value, or nothing when it is missing or not a number.
 class SettingsSource {
 public:

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "hotkeys/commands.h"
+
 namespace sonaro {
 
 inline constexpr uint32_t kHotKeyShift = 0x2000;
@@ -36,22 +38,6 @@ uint16_t CleanHotKeyCode(int32_t storedValue);
 uint16_t CodeFromHotKeyControl(uint16_t controlValue);
 uint16_t HotKeyControlFromCode(uint16_t code);
 
-enum class HotKeyAction {
-    VolumeUp,
-    VolumeDown,
-    VolumeMute,
-    Reboot,
-    ShutDown,
-    WinampNext,
-    WinampPrev,
-    PlayPause,
-    NextOutputDevice,
-    MicMute,
-    AppVolumeUp,
-    AppVolumeDown,
-    AppMute,
-};
-
 // Where a row's field and label stand in the options window: the first page holds the designed
 // rows, the page "More" the others. Places are in design pixels within the page's panel.
 enum class HotKeyPage : uint8_t { HotKeys, More };
@@ -70,7 +56,7 @@ inline constexpr int kMoreHotKeyLabelHeight = 13;
 // options window, captions) is derived from this table.
 struct HotKeyRowInfo {
     const wchar_t* atomName;  // also the row's key in the settings file
-    HotKeyAction action;
+    CommandId command;  // what the row runs (commands.h)
     // The label's caption.
     const wchar_t* english;
     const wchar_t* russian;
@@ -100,31 +86,31 @@ constexpr HotKeyRowPlace HotKeyLabelPlace(const HotKeyRowInfo& row) {
 
 // The rows in their fixed order of registration, release and dispatch.
 inline constexpr HotKeyRowInfo kHotKeyRows[] = {
-    {L"HotKeyVolumeUp", HotKeyAction::VolumeUp, L"Increase volume", L"Увеличить громкость",
+    {L"HotKeyVolumeUp", CommandId::VolumeUp, L"Increase volume", L"Увеличить громкость",
      HotKeyPage::HotKeys, 8, 111},
-    {L"HotKeyVolumeDown", HotKeyAction::VolumeDown, L"Decrease volume", L"Уменьшить громкость",
+    {L"HotKeyVolumeDown", CommandId::VolumeDown, L"Decrease volume", L"Уменьшить громкость",
      HotKeyPage::HotKeys, 32, 116},
-    {L"HotKeyVolumeMute", HotKeyAction::VolumeMute, L"Mute (Sound On/Off)", L"Включить/выключить звук",
+    {L"HotKeyVolumeMute", CommandId::Mute, L"Mute (Sound On/Off)", L"Включить/выключить звук",
      HotKeyPage::HotKeys, 56, 136},
-    {L"HotKeyReboot", HotKeyAction::Reboot, L"Reboot computer", L"Перезагрузить компьютер",
+    {L"HotKeyReboot", CommandId::Reboot, L"Reboot computer", L"Перезагрузить компьютер",
      HotKeyPage::HotKeys, 80, 137},
-    {L"HotKeyShutDown", HotKeyAction::ShutDown, L"Shutdown computer", L"Выключить компьютер",
+    {L"HotKeyShutDown", CommandId::ShutDown, L"Shutdown computer", L"Выключить компьютер",
      HotKeyPage::HotKeys, 104, 117},
-    {L"HotKeyWinampNext", HotKeyAction::WinampNext, L"Winamp/QCD next track", L"След. трек в Winamp/QCD",
+    {L"HotKeyWinampNext", CommandId::WinampNext, L"Winamp/QCD next track", L"След. трек в Winamp/QCD",
      HotKeyPage::HotKeys, 128, 133},
-    {L"HotKeyWinampPrev", HotKeyAction::WinampPrev, L"Winamp/QCD previous track", L"Пред. трек в Winamp/QCD",
+    {L"HotKeyWinampPrev", CommandId::WinampPrev, L"Winamp/QCD previous track", L"Пред. трек в Winamp/QCD",
      HotKeyPage::HotKeys, 152, 134},
-    {L"HotKeyPlayPause", HotKeyAction::PlayPause, L"Play/pause", L"Пуск/пауза", HotKeyPage::More, 92,
+    {L"HotKeyPlayPause", CommandId::PlayPause, L"Play/pause", L"Пуск/пауза", HotKeyPage::More, 92,
      kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
-    {L"HotKeyNextDevice", HotKeyAction::NextOutputDevice, L"Next output device", L"След. устройство вывода",
+    {L"HotKeyNextDevice", CommandId::NextDevice, L"Next output device", L"След. устройство вывода",
      HotKeyPage::More, 92, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
-    {L"HotKeyMicMute", HotKeyAction::MicMute, L"Microphone on/off", L"Микрофон вкл./выкл.", HotKeyPage::More, 125,
+    {L"HotKeyMicMute", CommandId::MicMute, L"Microphone on/off", L"Микрофон вкл./выкл.", HotKeyPage::More, 125,
      kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
-    {L"HotKeyAppVolumeUp", HotKeyAction::AppVolumeUp, L"Front program louder", L"Активное окно громче",
+    {L"HotKeyAppVolumeUp", CommandId::FrontVolumeUp, L"Front program louder", L"Активное окно громче",
      HotKeyPage::More, 125, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
-    {L"HotKeyAppVolumeDown", HotKeyAction::AppVolumeDown, L"Front program quieter", L"Активное окно тише",
+    {L"HotKeyAppVolumeDown", CommandId::FrontVolumeDown, L"Front program quieter", L"Активное окно тише",
      HotKeyPage::More, 158, kMoreHotKeyFieldWidth, kMoreHotKeyColumns[0]},
-    {L"HotKeyAppMute", HotKeyAction::AppMute, L"Front program mute", L"Звук активного окна", HotKeyPage::More, 158,
+    {L"HotKeyAppMute", CommandId::FrontMute, L"Front program mute", L"Звук активного окна", HotKeyPage::More, 158,
      kMoreHotKeyFieldWidth, kMoreHotKeyColumns[1]},
 };
 
@@ -140,10 +126,10 @@ constexpr bool DesignedRowsComeFirst() {
 }
 static_assert(DesignedRowsComeFirst());
 
-// The row of an action (each action has one row).
-constexpr int HotKeyRowOf(HotKeyAction action) {
+// The row of a command, or -1 for a command no key runs (a command has at most one row).
+constexpr int HotKeyRowOf(CommandId command) {
     for (int row = 0; row < kHotKeyRowCount; ++row) {
-        if (kHotKeyRows[row].action == action) return row;
+        if (kHotKeyRows[row].command == command) return row;
     }
     return -1;
 }

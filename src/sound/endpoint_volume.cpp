@@ -48,7 +48,6 @@ HRESULT ProbeEndpoint(IMMDeviceEnumerator* enumerator, ComPtr<IAudioEndpointVolu
 
 bool SameGuid(const GUID& a, const GUID& b) noexcept { return memcmp(&a, &b, sizeof a) == 0; }
 
-void Post(HWND window, UINT message) noexcept { PostMessageW(window, message, 0, 0); }
 
 }  // namespace
 
@@ -63,49 +62,11 @@ HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept 
                             reinterpret_cast<void**>(enumerator));
 }
 
-HRESULT VolumeNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallbackInterface(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
+bool EndpointEvents::VolumeChanged(const AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept {
+    return !data || !SameGuid(data->guidEventContext, kOwnWrites);
 }
 
-ULONG VolumeNotifier::AddRef() noexcept { return 1; }
-ULONG VolumeNotifier::Release() noexcept { return 1; }
-
-HRESULT VolumeNotifier::OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept {
-    if (!data || !SameGuid(data->guidEventContext, kOwnWrites)) Post(window_, WM_ENDPOINTVOLUMECHANGE);
-    return S_OK;
-}
-
-HRESULT DeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallbackInterface(this, __uuidof(IMMNotificationClient), iid, object);
-}
-
-ULONG DeviceNotifier::AddRef() noexcept { return 1; }
-ULONG DeviceNotifier::Release() noexcept { return 1; }
-HRESULT DeviceNotifier::OnDeviceAdded(LPCWSTR) noexcept {
-    if (arrivals_) Post(window_, WM_ENDPOINTDEVICECHANGE);
-    return S_OK;
-}
-HRESULT DeviceNotifier::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) noexcept { return S_OK; }
-
-HRESULT DeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) noexcept {
-    if (flow == eRender && role == eConsole) Post(window_, WM_ENDPOINTDEVICECHANGE);
-    return S_OK;
-}
-
-// Which device went away is not compared here: the device in use belongs to the other
-// thread. The main window re-attaches to the default device, the same one if it stayed.
-HRESULT DeviceNotifier::OnDeviceStateChanged(LPCWSTR, DWORD state) noexcept {
-    if (state != DEVICE_STATE_ACTIVE || arrivals_) Post(window_, WM_ENDPOINTDEVICECHANGE);
-    return S_OK;
-}
-
-HRESULT DeviceNotifier::OnDeviceRemoved(LPCWSTR) noexcept {
-    Post(window_, WM_ENDPOINTDEVICECHANGE);
-    return S_OK;
-}
-
-EndpointVolumeBackend::EndpointVolumeBackend(HWND notifyWindow) noexcept
-    : volumeNotifier_(notifyWindow), deviceNotifier_(notifyWindow) {}
+EndpointVolumeBackend::EndpointVolumeBackend(HWND notifyWindow) noexcept : window_(notifyWindow) {}
 
 EndpointVolumeBackend::~EndpointVolumeBackend() { Close(); }
 
@@ -119,7 +80,7 @@ IMMDeviceEnumerator* EndpointVolumeBackend::Enumerator() noexcept {
 
 void EndpointVolumeBackend::UseStandIn(std::unique_ptr<MasterVolumeBackend> standIn) noexcept {
     standIn_ = std::move(standIn);
-    deviceNotifier_.WatchArrivals(standIn_ != nullptr);
+    deviceNotifier_.events.arrivals = standIn_ != nullptr;
 }
 
 void EndpointVolumeBackend::Listen() noexcept {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "sound/change_notifiers.h"
 #include "sound/master_volume.h"
 #include "sys/com_ptr.h"
 
@@ -25,10 +26,6 @@ inline constexpr UINT WM_ENDPOINTDEVICECHANGE = WM_APP + 2;
 // Creates the system's device enumerator (CoCreateInstance in this thread's apartment).
 HRESULT CreateSystemDeviceEnumerator(IMMDeviceEnumerator** enumerator) noexcept;
 
-// QueryInterface of a callback object that lives inside its owner: it answers for its own
-// interface and IUnknown, and counts no references.
-HRESULT QueryCallbackInterface(IUnknown* callback, REFIID own, REFIID iid, void** object) noexcept;
-
 namespace seams {
 struct EndpointCalls {
     // Wine's own endpoint volume cannot be set, so tests put their own enumerator here.
@@ -37,41 +34,23 @@ struct EndpointCalls {
 inline EndpointCalls Endpoint;
 }  // namespace seams
 
-// The endpoint's callbacks arrive on system worker threads. They only post a message to the
-// main window, which does the work on the user-interface thread, so they touch none of the
-// program's state. They live inside their backend, which unregisters them before it goes:
-// their reference count has nothing to decide and is not kept.
-class VolumeNotifier final : public IAudioEndpointVolumeCallback {
-public:
-    explicit VolumeNotifier(HWND window) : window_(window) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
-    // Posts WM_ENDPOINTVOLUMECHANGE, except for the program's own writes.
-    HRESULT STDMETHODCALLTYPE OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept override;
-
-private:
-    const HWND window_;
-};
-
-class DeviceNotifier final : public IMMNotificationClient {
-public:
-    explicit DeviceNotifier(HWND window) : window_(window) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
-    // These post WM_ENDPOINTDEVICECHANGE when the default output device may have changed, and
-    // while the endpoint waits to be tried again, also when a device arrives.
-    void WatchArrivals(bool watch) noexcept { arrivals_ = watch; }
-    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR id) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR id, DWORD state) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR id) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR id) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR id, const PROPERTYKEY key) noexcept override;
-
-private:
-    const HWND window_;
-    std::atomic<bool> arrivals_{false};  // read on the system's worker threads
+// What the endpoint's callbacks post. The device callback posts WM_ENDPOINTDEVICECHANGE when
+// the default output device may have changed, and while the endpoint waits to be tried again,
+// also when a device arrives.
+struct EndpointEvents {
+    static constexpr UINT kVolumeMessage = WM_ENDPOINTVOLUMECHANGE;
+    static constexpr WPARAM kVolumeWhat = 0;
+    static constexpr UINT kDeviceMessage = WM_ENDPOINTDEVICECHANGE;
+    static constexpr WPARAM kDeviceWhat = 0;
+    // Every change except the program's own writes.
+    static bool VolumeChanged(const AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept;
+    bool DefaultChanged(EDataFlow flow, ERole role) const noexcept { return flow == eRender && role == eConsole; }
+    // Which device went away is not compared here: the device in use belongs to the other
+    // thread. The main window re-attaches to the default device, the same one if it stayed.
+    bool StateChanged(DWORD state) const noexcept { return state != DEVICE_STATE_ACTIVE || arrivals; }
+    bool Removed() const noexcept { return true; }
+    bool Added() const noexcept { return arrivals; }
+    std::atomic<bool> arrivals{false};  // read on the system's worker threads
 };
 
 class EndpointVolumeBackend final : public MasterVolumeBackend {
@@ -113,8 +92,9 @@ private:
     void Listen() noexcept;
     std::unique_ptr<MasterVolumeBackend> standIn_;
 
-    VolumeNotifier volumeNotifier_;
-    DeviceNotifier deviceNotifier_;
+    HWND window_;  // the callbacks post to it
+    VolumeCallback<EndpointEvents> volumeNotifier_{window_};
+    DeviceCallback<EndpointEvents> deviceNotifier_{window_};
     ComPtr<IMMDeviceEnumerator> enumerator_;
     ComPtr<IAudioEndpointVolume> volume_;  // null while there is no output device
     bool open_ = false;                    // from Open to Close: notifications registered

@@ -15,41 +15,7 @@ bool SameDevice(IMMDevice* a, IMMDevice* b) noexcept {
     return same;
 }
 
-void Post(HWND window, WPARAM what) noexcept { PostMessageW(window, WM_MICROPHONECHANGE, what, 0); }
-
 }  // namespace
-
-HRESULT MicrophoneVolumeNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallbackInterface(this, __uuidof(IAudioEndpointVolumeCallback), iid, object);
-}
-
-// The program's own writes come back here too: the window reads the state again, which it
-// already shows, so nothing is filtered.
-HRESULT MicrophoneVolumeNotifier::OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA*) noexcept {
-    Post(window_, 0);
-    return S_OK;
-}
-
-HRESULT MicrophoneDeviceNotifier::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryCallbackInterface(this, __uuidof(IMMNotificationClient), iid, object);
-}
-
-HRESULT MicrophoneDeviceNotifier::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) noexcept {
-    if (flow == eCapture && (role == eConsole || role == eCommunications)) Post(window_, kMicrophoneDevicesChanged);
-    return S_OK;
-}
-
-// Which device changed is not compared here (the watched ones belong to the other thread):
-// the window looks the defaults up again, which finds the same devices if they stayed.
-HRESULT MicrophoneDeviceNotifier::OnDeviceStateChanged(LPCWSTR, DWORD) noexcept {
-    Post(window_, kMicrophoneDevicesChanged);
-    return S_OK;
-}
-
-HRESULT MicrophoneDeviceNotifier::OnDeviceRemoved(LPCWSTR) noexcept {
-    Post(window_, kMicrophoneDevicesChanged);
-    return S_OK;
-}
 
 IMMDeviceEnumerator* Microphone::Enumerator() noexcept {
     if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
@@ -95,10 +61,12 @@ std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
     return muted;
 }
 
-std::optional<bool> Microphone::ToggleMute() noexcept {
-    const std::optional<bool> muted = Muted();
-    if (!muted) return std::nullopt;
-    return SetMuted(!*muted);
+std::optional<bool> Microphone::ToggleMute() noexcept { return MicMuteCommand(*this, std::nullopt); }
+
+std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) noexcept {
+    const std::optional<bool> now = mic.Muted();
+    if (!now) return std::nullopt;  // no capture device
+    return mic.SetMuted(muted.value_or(!*now));
 }
 
 void Microphone::Watch() noexcept {

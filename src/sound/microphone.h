@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "sound/change_notifiers.h"
 #include "sys/com_ptr.h"
 
 namespace sonaro {
@@ -19,32 +20,22 @@ namespace sonaro {
 inline constexpr UINT WM_MICROPHONECHANGE = WM_APP + 3;
 inline constexpr WPARAM kMicrophoneDevicesChanged = 1;
 
-class MicrophoneVolumeNotifier final : public IAudioEndpointVolumeCallback {
-public:
-    explicit MicrophoneVolumeNotifier(const HWND& window) : window_(window) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() noexcept override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnNotify(AUDIO_VOLUME_NOTIFICATION_DATA* data) noexcept override;
-
-private:
-    const HWND& window_;  // the owner's window, made after the owner
-};
-
-class MicrophoneDeviceNotifier final : public IMMNotificationClient {
-public:
-    explicit MicrophoneDeviceNotifier(const HWND& window) : window_(window) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() noexcept override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR id) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR id, DWORD state) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR id) noexcept override;
-    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) noexcept override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) noexcept override { return S_OK; }
-
-private:
-    const HWND& window_;  // the owner's window, made after the owner
+// What the microphone's callbacks post. The program's own writes come back too: the window
+// reads the state again, which it already shows, so nothing is filtered. Which device changed
+// is not compared (the watched ones belong to the other thread): the window looks the defaults
+// up again, which finds the same devices if they stayed.
+struct MicrophoneEvents {
+    static constexpr UINT kVolumeMessage = WM_MICROPHONECHANGE;
+    static constexpr WPARAM kVolumeWhat = 0;
+    static constexpr UINT kDeviceMessage = WM_MICROPHONECHANGE;
+    static constexpr WPARAM kDeviceWhat = kMicrophoneDevicesChanged;
+    static bool VolumeChanged(const AUDIO_VOLUME_NOTIFICATION_DATA*) noexcept { return true; }
+    bool DefaultChanged(EDataFlow flow, ERole role) const noexcept {
+        return flow == eCapture && (role == eConsole || role == eCommunications);
+    }
+    bool StateChanged(DWORD) const noexcept { return true; }
+    bool Removed() const noexcept { return true; }
+    bool Added() const noexcept { return false; }
 };
 
 class Microphone {
@@ -78,11 +69,15 @@ private:
     IMMDeviceEnumerator* Enumerator() noexcept;
     void Detach() noexcept;
 
-    MicrophoneVolumeNotifier volumeNotifier_;
-    MicrophoneDeviceNotifier deviceNotifier_;
+    VolumeCallback<MicrophoneEvents> volumeNotifier_;
+    DeviceCallback<MicrophoneEvents> deviceNotifier_;
     ComPtr<IMMDeviceEnumerator> enumerator_;
     ComPtr<IAudioEndpointVolume> watchedEndpoints_[2];
     bool watched_ = false;
 };
+
+// The microphone's command: mutes (true), unmutes (false) or switches over (nothing) the default
+// capture devices. Returns the state now set, or nothing without a capture device.
+std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) noexcept;
 
 }  // namespace sonaro

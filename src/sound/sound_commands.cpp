@@ -7,8 +7,15 @@ namespace sonaro {
 
 namespace {
 
+// The limit is read once per command.
 uint32_t LimitOf(const MasterVolume& sound, SoundCommandHost& host) {
     return MaxLevelVolume(host.MaxLevelPercent(), sound.MaxVolume);
+}
+
+bool BringUnder(MasterVolume& sound, uint32_t limit) {
+    if (sound.CurrentVolume <= limit) return false;
+    sound.SetMasterVolume(limit);
+    return true;
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ void VolumeUpCommand(MasterVolume& sound, SoundCommandHost& host) {
     const bool atTop =
         limit < sound.MaxVolume ? sound.CurrentVolume >= limit : sound.CurrentVolume >= sound.MaxVolume - step;
     if (atTop) {
-        if (KeepUnderMaxLevel(sound, host)) RefreshIcon(sound, host);
+        if (BringUnder(sound, limit)) RefreshIcon(sound, host);
         return;
     }
     if (host.UpFromMuteChecked() && !sound.SoundOn) {
@@ -74,11 +81,6 @@ uint32_t SetVolumePercentCommand(MasterVolume& sound, SoundCommandHost& host, ui
     return r;
 }
 
-bool KeepUnderMaxLevel(MasterVolume& sound, SoundCommandHost& host) {
-    const uint32_t limit = LimitOf(sound, host);
-    if (sound.CurrentVolume <= limit) return false;
-    sound.SetMasterVolume(limit);
-    return true;
-}
+bool KeepUnderMaxLevel(MasterVolume& sound, SoundCommandHost& host) { return BringUnder(sound, LimitOf(sound, host)); }
 
 }  // namespace sonaro

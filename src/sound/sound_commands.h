@@ -1,7 +1,7 @@
 #pragma once
 // The volume and mute commands and their rules for the muted state.
-// The options they consult and the tray refresh come through SoundCommandHost, which the main
-// window implements, so the rules are unit-tested natively.
+// The options they consult and the tray refresh come through SoundCommandHost, whose every
+// member a host must give, so the rules are unit-tested natively.
 #include <cstdint>
 
 #include "sound/volume_math.h"
@@ -17,10 +17,10 @@ public:
     virtual bool DownFromMuteChecked() = 0;  // CheckBox2
     virtual void ShowSoundOnIcon() = 0;
     virtual void ShowSoundOffIcon() = 0;
-    // The volume step chosen in the options window, on the 0..65535 scale.
-    virtual uint32_t ChosenVolumeStep() { return VolumeStep; }
-    // The volume limit in per cent (MaxLevel); 100 is no limit.
-    virtual int32_t MaxLevelPercent() { return kNoMaxLevelPercent; }
+    // The volume step of this command, on the 0..65535 scale.
+    virtual uint32_t ChosenVolumeStep() = 0;
+    // The volume limit in per cent (MaxLevel), already within 1..100 (100 is no limit).
+    virtual int32_t MaxLevelPercent() = 0;
 
 protected:
     ~SoundCommandHost() = default;

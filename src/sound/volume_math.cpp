@@ -27,9 +27,9 @@ int32_t ValidMaxLevelPercent(int32_t percent) {
 }
 
 uint32_t MaxLevelVolume(int32_t percent, uint32_t maxVolume) {
-    const int32_t valid = ValidMaxLevelPercent(percent);
-    if (valid == kNoMaxLevelPercent) return maxVolume;
-    const uint32_t limit = static_cast<uint32_t>(valid) * VolumeStep;
+    // The percent was checked when it was read; what is not a limit below 100 is the whole scale.
+    if (percent < kMinMaxLevelPercent || percent >= kNoMaxLevelPercent) return maxVolume;
+    const uint32_t limit = static_cast<uint32_t>(percent) * VolumeStep;
     return limit < maxVolume ? limit : maxVolume;
 }
 

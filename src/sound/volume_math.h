@@ -26,7 +26,8 @@ inline constexpr int32_t kMinMaxLevelPercent = 1;
 inline constexpr int32_t kNoMaxLevelPercent = 100;
 int32_t ValidMaxLevelPercent(int32_t percent);
 // The highest volume the limit allows on a scale up to maxVolume: a whole number of designed
-// steps (50 % is 50 * 655, which the tip shows as 50 %), the whole scale at 100 %.
+// steps (50 % is 50 * 655, which the tip shows as 50 %), the whole scale at 100 %. The percent
+// is one ValidMaxLevelPercent gave when the limit was read.
 uint32_t MaxLevelVolume(int32_t percent, uint32_t maxVolume);
 
 // The volume in per cent as the tray tip shows it: current * 100 (32-bit) divided by max in

@@ -4,8 +4,7 @@
 
 #include <commctrl.h>
 
-#include "sound/master_volume.h"
-#include "sound/output_devices.h"
+#include "ui/program_commands.h"
 #include "ui/ui_rules.h"
 
 namespace sonaro {
@@ -94,51 +93,11 @@ void TForm1::ShutdownComputer() { sonaro::ShutdownComputer(); }
 
 void TForm1::WMHotKey(WPARAM id) {
     // The player is looked up for every hot key, whichever row it belongs to.
-    const HWND player = FindPlayerWindow();
+    CommandArguments arguments;
+    arguments.player = FindPlayerWindow();
     const int row = HotKeys.RowOf(static_cast<uint32_t>(id));
     if (row < 0 || id != HotKeys.HotKeyIds[row]) return;
-    switch (kHotKeyRows[row].action) {
-    case HotKeyAction::VolumeUp: VolumeUpCommand(); break;
-    case HotKeyAction::VolumeDown: VolumeDownCommand(); break;
-    case HotKeyAction::VolumeMute: ToggleMuteCommand(); break;
-    case HotKeyAction::Reboot:
-    case HotKeyAction::ShutDown:
-        // The power action may be refused: the program then stays, hot keys and all, but
-        // without its icon and with the mixer closed.
-        Sound.CloseMasterVolume();
-        RemoveTrayIcon();
-        if (kHotKeyRows[row].action == HotKeyAction::Reboot) {
-            RebootComputer();
-        } else {
-            ShutdownComputer();
-        }
-        break;
-    case HotKeyAction::WinampNext: PlayerCommand(player, kWinampNextTrack, kVkMediaNextTrack); break;
-    case HotKeyAction::WinampPrev: PlayerCommand(player, kWinampPrevTrack, kVkMediaPrevTrack); break;
-    case HotKeyAction::PlayPause: PlayerCommand(player, kWinampPause, kVkMediaPlayPause); break;
-    case HotKeyAction::NextOutputDevice: NextOutputDeviceCommand(); break;
-    case HotKeyAction::MicMute: MicMuteCommand(); break;
-    case HotKeyAction::AppVolumeUp: AppVolumeUpCommand(); break;
-    case HotKeyAction::AppVolumeDown: AppVolumeDownCommand(); break;
-    case HotKeyAction::AppMute: AppMuteCommand(); break;
-    }
-}
-
-void TForm1::PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey) {
-    // With a Winamp-class player exactly its own command goes to it. Without one the keys reach
-    // whichever player holds the system's media session, as the keys of a multimedia keyboard
-    // would, if the user wants that.
-    if (player) {
-        SendPlayerCommand(player, command);
-    } else if (CheckBoxAnyPlayer.Checked()) {
-        SendMediaKey(mediaKey);
-    }
-}
-
-void TForm1::NextOutputDeviceCommand() {
-    std::wstring name;
-    if (!SwitchToNextOutputDevice(name)) return;
-    ShowOsd(name);
+    CarryOutCommand(*this, kHotKeyRows[row].command, arguments);
 }
 
 }  // namespace sonaro

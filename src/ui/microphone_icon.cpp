@@ -1,4 +1,4 @@
-// The microphone's side of the main window: its mute key, the display on that key, and its icon
+// The microphone's side of the main window: the display on its mute key, and its icon
 // in the notification area while it is off. The state shown is always the device's own, read
 // again whenever its callbacks say something changed.
 #include "../res/resource.h"
@@ -12,18 +12,10 @@ namespace sonaro {
 
 namespace {
 
-constexpr int kMicMuteRow = HotKeyRowOf(HotKeyAction::MicMute);
+constexpr int kMicMuteRow = HotKeyRowOf(CommandId::MicMute);
 static_assert(kMicMuteRow >= 0);
 
 }  // namespace
-
-void TForm1::MicMuteCommand() { ShowMicMuteCommand(Mic.ToggleMute()); }
-
-bool TForm1::SetMicMuteCommand(bool muted) {
-    const std::optional<bool> now = Mic.SetMuted(muted);
-    ShowMicMuteCommand(now);
-    return now.has_value();
-}
 
 void TForm1::ShowMicMuteCommand(std::optional<bool> muted) {
     if (!muted) return;  // no capture device: nothing to say

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "app/settings_table.h"
 #include "app/settings_values.h"
 #include "ui/language_tables.h"
 #include "sound/volume_math.h"
@@ -50,26 +51,26 @@ void TForm1::CreateMorePage(HFONT font) {
     // Two columns: the tick boxes at the top, then the two numbers, then the hot keys, each
     // label above its field.
     const DWORD box = WS_VISIBLE | BS_AUTOCHECKBOX | tab;
-    const auto check = [&](TCheckBox& control, CaptionTarget caption, const ControlPlace& place, int id) {
+    const auto check = [&](TCheckBox& control, Setting setting, CaptionTarget caption, const ControlPlace& place, int id) {
         control.Handle = CreateChild(L"BUTTON", DesignedCaption(caption), box, panel, place, id, font);
-        // All on, as for a settings file without their keys.
-        control.SetChecked(true);
+        // As for a settings file without their keys.
+        control.SetChecked(ExtrasDefault(setting) == 1);
     };
-    check(CheckBoxOsd, CaptionTarget::CheckBoxOsd, {8, 3, 132, 16}, idCheckBoxOsd);
-    check(CheckBoxLevelIcon, CaptionTarget::CheckBoxLevelIcon, {146, 3, 132, 16}, idCheckBoxLevelIcon);
-    check(CheckBoxMicIcon, CaptionTarget::CheckBoxMicIcon, {8, 19, 132, 16}, idCheckBoxMicIcon);
-    check(CheckBoxWheel, CaptionTarget::CheckBoxWheel, {146, 19, 132, 16}, idCheckBoxWheel);
-    check(CheckBoxAnyPlayer, CaptionTarget::CheckBoxAnyPlayer, {8, 35, 268, 16}, idCheckBoxAnyPlayer);
+    check(CheckBoxOsd, Setting::Osd, CaptionTarget::CheckBoxOsd, {8, 3, 132, 16}, idCheckBoxOsd);
+    check(CheckBoxLevelIcon, Setting::LevelIcon, CaptionTarget::CheckBoxLevelIcon, {146, 3, 132, 16}, idCheckBoxLevelIcon);
+    check(CheckBoxMicIcon, Setting::MicIcon, CaptionTarget::CheckBoxMicIcon, {8, 19, 132, 16}, idCheckBoxMicIcon);
+    check(CheckBoxWheel, Setting::Wheel, CaptionTarget::CheckBoxWheel, {146, 19, 132, 16}, idCheckBoxWheel);
+    check(CheckBoxAnyPlayer, Setting::AnyPlayer, CaptionTarget::CheckBoxAnyPlayer, {8, 35, 268, 16}, idCheckBoxAnyPlayer);
     LabelStep.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
                                    panel, {8, 58, 92, 13}, 0, font);
     CreateNumberField(EditStep, UpDownStep, panel, {100, 55, 40, 19}, idEditStep, idUpDownStep, kMinStepPercent,
                       kMaxStepPercent, font);
-    SetStepPercent(kMinStepPercent);
+    SetStepPercent(ExtrasDefault(Setting::Step));
     LabelMaxLevel.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelMaxLevel),
                                        WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 78, 13}, 0, font);
     CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 55, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
                       kMinMaxLevelPercent, kNoMaxLevelPercent, font);
-    SetMaxLevelPercent(kNoMaxLevelPercent);
+    SetMaxLevelPercent(ExtrasDefault(Setting::MaxLevel));
     // The hot keys beyond the designed seven, two to a row.
     CreateHotKeyRows(HotKeyPage::More, panel, font);
 }

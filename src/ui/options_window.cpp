@@ -1,6 +1,7 @@
 // Showing and hiding the options window, Apply, Cancel, the close box and the two change
 // handlers that act inside the window.
 #include "app/application.h"
+#include "ui/program_commands.h"
 #include "ui/shellUnit.h"
 #include "ui/language_files.h"
 #include "ui/shellUnit2.h"
@@ -42,8 +43,9 @@ void TForm1::OptionsButtonOkClick() {
     RegisterHotKeys();
     WriteParams();  // a failed write ends Apply here; the window stays open
     // A limit lowered below the present level brings it down now; the icon below shows it.
-    sonaro::KeepUnderMaxLevel(Sound, *this);
-    RefreshIcon(Sound, *this);
+    FormCommandHost host(*this);
+    sonaro::KeepUnderMaxLevel(Sound, host);
+    RefreshIcon(Sound, host);
     MicrophoneWanted();
     HideOptionsWindow();
 }

@@ -5,8 +5,8 @@
 #include "app/diagnose_report.h"
 #include "app/paths.h"
 #include "app/product.h"
+#include "app/settings_values.h"
 #include "sound/output_devices.h"
-#include "sound/sound_commands.h"
 #include "sound/volume_backends.h"
 #include "sys/decimal_text.h"
 #include "sys/handles.h"
@@ -19,75 +19,6 @@
 namespace sonaro {
 
 namespace {
-
-// The volume keys' rules with the step the command names instead of the chosen one.
-class CommandStepHost final : public SoundCommandHost {
-public:
-    CommandStepHost(TForm1& form, uint32_t step) : form_(form), step_(step) {}
-    bool UpFromMuteChecked() override { return form_.UpFromMuteChecked(); }
-    bool FromZeroChecked() override { return form_.FromZeroChecked(); }
-    bool DownFromMuteChecked() override { return form_.DownFromMuteChecked(); }
-    void ShowSoundOnIcon() override { form_.ShowSoundOnIcon(); }
-    void ShowSoundOffIcon() override { form_.ShowSoundOffIcon(); }
-    uint32_t ChosenVolumeStep() override { return step_; }
-    int32_t MaxLevelPercent() override { return form_.MaxLevelPercent(); }
-
-private:
-    TForm1& form_;
-    uint32_t step_;
-};
-
-int Carry(TForm1& form, const CommandRecord& record) {
-    const auto wanted = static_cast<CommandSwitch>(record.value);
-    switch (static_cast<ProgramCommand>(record.command)) {
-    case ProgramCommand::SetVolume: {
-        const uint32_t r = SetVolumePercentCommand(form.Sound, form, static_cast<uint32_t>(record.value));
-        form.ShowOsd();
-        return r == 0 ? kCommandDone : kCommandCannotDo;
-    }
-    case ProgramCommand::VolumeUp:
-    case ProgramCommand::VolumeDown: {
-        CommandStepHost host(form, static_cast<uint32_t>(record.value) * VolumeStep);
-        if (record.command == static_cast<uint32_t>(ProgramCommand::VolumeUp)) {
-            VolumeUpCommand(form.Sound, host);
-        } else {
-            VolumeDownCommand(form.Sound, host);
-        }
-        form.ShowOsd();
-        return kCommandDone;
-    }
-    case ProgramCommand::Mute: {
-        // SoundOn is the program's belief: "on" mutes when it believes the sound is on.
-        const bool toggle = wanted == CommandSwitch::Toggle || (wanted == CommandSwitch::On) == form.Sound.SoundOn;
-        if (toggle) form.ToggleMuteCommand();
-        return kCommandDone;
-    }
-    case ProgramCommand::MicMute: {
-        // "on" is the microphone muted, as for the sound.
-        const std::optional<bool> muted = form.Mic.Muted();
-        if (!muted) return kCommandCannotDo;  // no capture device
-        const bool mute = wanted == CommandSwitch::Toggle ? !*muted : wanted == CommandSwitch::On;
-        return form.SetMicMuteCommand(mute) ? kCommandDone : kCommandCannotDo;
-    }
-    case ProgramCommand::NextDevice: {
-        std::wstring name;
-        if (!SwitchToNextOutputDevice(name)) return kCommandCannotDo;
-        form.ShowOsd(name);
-        return kCommandDone;
-    }
-    case ProgramCommand::Options:
-        form.OptionsItem1Click();
-        return kCommandDone;
-    case ProgramCommand::Exit:
-        form.FileExitItem1Click();
-        return kCommandDone;
-    case ProgramCommand::Diagnose:
-        return WriteDiagnoseReport(form, CommandPath(record)) ? kCommandDone : kCommandCannotDo;
-    case ProgramCommand::None:
-        break;
-    }
-    return kCommandCannotDo;
-}
 
 // CreateFile's failure is INVALID_HANDLE_VALUE, which the owner must not close.
 std::wstring WindowsLine() {
@@ -115,9 +46,7 @@ std::wstring WindowsLine() {
 
 std::wstring SettingsLine() {
     const std::wstring path = SettingsFilePath();
-    std::wstring besideProgram = ExecutablePath();
-    const size_t dot = besideProgram.find_last_of(L'.');
-    if (dot != std::wstring::npos) besideProgram.replace(dot, std::wstring::npos, L".ini");
+    const std::wstring besideProgram = SettingsPathForModule(ExecutablePath());
     std::wstring line = path + (path == besideProgram ? L", beside the program" : L", fallback in the user's folder");
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return line + L", not there yet (defaults used)";
@@ -146,9 +75,52 @@ std::wstring ScalingLine() {
 
 }  // namespace
 
+bool FormCommandHost::UpFromMuteChecked() { return form_.CheckBox1.Checked(); }
+bool FormCommandHost::FromZeroChecked() { return form_.RadioButton1.Checked(); }
+bool FormCommandHost::DownFromMuteChecked() { return form_.CheckBox2.Checked(); }
+void FormCommandHost::ShowSoundOnIcon() { form_.ShowSoundOnIcon(); }
+void FormCommandHost::ShowSoundOffIcon() { form_.ShowSoundOffIcon(); }
+uint32_t FormCommandHost::ChosenVolumeStep() { return form_.ChosenVolumeStep(); }
+int32_t FormCommandHost::MaxLevelPercent() { return form_.MaxLevelPercent(); }
+bool FormCommandHost::AnyPlayerChecked() { return form_.CheckBoxAnyPlayer.Checked(); }
+void FormCommandHost::ShowLevel(const std::wstring& deviceName) { form_.ShowOsd(deviceName); }
+void FormCommandHost::ShowMicrophone(std::optional<bool> muted) { form_.ShowMicMuteCommand(muted); }
+void FormCommandHost::RemoveTrayIcon() { form_.RemoveTrayIcon(); }
+void FormCommandHost::ShowOptionsWindow() { form_.OptionsItem1Click(); }
+void FormCommandHost::Exit() { form_.FileExitItem1Click(); }
+bool FormCommandHost::WriteReport(const std::wstring& path) { return WriteDiagnoseReport(form_, path); }
+
+// The display names the program in front and shows what its sessions now have.
+void FormCommandHost::ShowFrontProgram(const FrontProgramResult& result) {
+    if (!result.inFront || !form_.CheckBoxOsd.Checked()) return;
+    OsdContent content;
+    if (result.found) {
+        content.band = BandForLevel(!result.muted, result.volume, kVolumeScaleMax);
+        content.volume = result.volume;
+        content.maxVolume = kVolumeScaleMax;
+        content.deviceName = result.name;
+    } else {
+        content.band = LevelBand::Muted;
+        if (const LanguageFile* file = ChosenLanguageFile()) {
+            const std::wstring name[] = {result.name};
+            content.deviceName = FormatText(file->Text(OtherKeyIndex(OtherText::NoSoundFrom)), name);
+        } else {
+            content.deviceName = NoSoundText(result.name, form_.ComboBox1.ItemIndex() == 1);
+        }
+        content.levelShown = false;
+    }
+    form_.Osd.Show(content);
+}
+
+int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& arguments) {
+    FormCommandHost host(form);
+    CommandPlace place{form.Sound, form.Mic, host};
+    return CarryOut(id, arguments, place);
+}
+
 int RunProgramCommand(TForm1& form, const CommandRecord& record) {
     try {
-        return Carry(form, record);
+        return CarryOutCommand(form, static_cast<CommandId>(record.command), {record.value, CommandPath(record)});
     } catch (const ProgramError&) {
         return kCommandCannotDo;  // the mute switch refused; the command says so
     }

@@ -6,11 +6,41 @@
 
 #include <string>
 
+#include "app/command_dispatch.h"
 #include "app/command_line.h"
 
 namespace sonaro {
 
 class TForm1;
+
+// The main window as the commands' host: its controls are the live options, its icon and
+// display show what changed.
+class FormCommandHost final : public CommandHost {
+public:
+    explicit FormCommandHost(TForm1& form) : form_(form) {}
+    bool UpFromMuteChecked() override;
+    bool FromZeroChecked() override;
+    bool DownFromMuteChecked() override;
+    void ShowSoundOnIcon() override;
+    void ShowSoundOffIcon() override;
+    uint32_t ChosenVolumeStep() override;
+    int32_t MaxLevelPercent() override;
+    bool AnyPlayerChecked() override;
+    void ShowLevel(const std::wstring& deviceName) override;
+    void ShowMicrophone(std::optional<bool> muted) override;
+    void ShowFrontProgram(const FrontProgramResult& result) override;
+    void RemoveTrayIcon() override;
+    void ShowOptionsWindow() override;
+    void Exit() override;
+    bool WriteReport(const std::wstring& path) override;
+
+private:
+    TForm1& form_;
+};
+
+// Carries a command out for the main window, whichever way it came (hot key, tray menu,
+// command line); returns kCommandDone or kCommandCannotDo.
+int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& arguments = {});
 
 // Checks what WM_COPYDATA brought (nothing of it is trusted) and carries out a valid command.
 LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData);

@@ -2,6 +2,7 @@
 // unlock, a console or remote connection), the system may have dropped the program's hot keys,
 // the shell may have lost its icon, and the output device may have been replaced: each comes
 // back here. Only the system's notifications drive this; nothing polls.
+#include "ui/program_commands.h"
 #include "ui/shellUnit.h"  // windows.h first
 
 #include <wtsapi32.h>
@@ -64,7 +65,8 @@ void TForm1::SessionResumed() {
     const bool wasOn = Sound.SoundOn;
     Sound.MasterVolumeResumed();
     if (Sound.SoundOn != wasOn) trayIconSoundOnLook_ = Sound.SoundOn;
-    sonaro::KeepUnderMaxLevel(Sound, *this);
+    FormCommandHost host(*this);
+    sonaro::KeepUnderMaxLevel(Sound, host);
     // Withdrawn and registered again with the combinations last applied, none held twice; a
     // combination another program took meanwhile is marked as at start-up.
     HotKeys.RegisterAgain();

@@ -6,6 +6,7 @@
 
 #include "../res/resource.h"
 #include "app/application.h"
+#include "app/product.h"
 #include "sound/endpoint_volume.h"
 #include "sys/seams.h"
 #include "ui/dpi.h"
@@ -22,7 +23,6 @@ std::wstring InstanceMessage;
 
 namespace {
 
-constexpr wchar_t kForm1Class[] = L"TForm1";
 constexpr int kClientWidth = 312;
 constexpr int kClientHeight = 255;
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -57,13 +57,13 @@ HICON LoadProgramIcon(int resourceId, int size) {
 }
 
 bool TForm1::CreateWindowOnly(HINSTANCE instance) {
-    static const bool registered = RegisterFormClass(instance, kForm1Class, FormWindowProc<TForm1>);
+    static const bool registered = RegisterFormClass(instance, kMainWindowClass, FormWindowProc<TForm1>);
     if (!registered) return false;
 
     font_ = MakeFont(L"MS Sans Serif", DEFAULT_CHARSET);
     RECT frame{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    seams::Windows.CreateWindowEx(kFormExStyle, kForm1Class, DesignedCaption(CaptionTarget::Form1Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    seams::Windows.CreateWindowEx(kFormExStyle, kMainWindowClass, DesignedCaption(CaptionTarget::Form1Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                   frame.right - frame.left, frame.bottom - frame.top, Application.Handle(), nullptr,
                                   instance, this);
     if (!Handle) return false;
@@ -307,21 +307,13 @@ void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
 }
 
 void TForm1::KeepUnderMaxLevel() {
-    if (sonaro::KeepUnderMaxLevel(Sound, *this)) RefreshIcon(Sound, *this);
+    FormCommandHost host(*this);
+    if (sonaro::KeepUnderMaxLevel(Sound, host)) RefreshIcon(Sound, host);
 }
-// Each command shows the level it leaves, also when it could not move it further.
-void TForm1::VolumeUpCommand() {
-    sonaro::VolumeUpCommand(Sound, *this);
-    ShowOsd();
-}
-void TForm1::VolumeDownCommand() {
-    sonaro::VolumeDownCommand(Sound, *this);
-    ShowOsd();
-}
-void TForm1::ToggleMuteCommand() {
-    sonaro::ToggleMuteCommand(Sound, *this);
-    ShowOsd();
-}
+
+void TForm1::VolumeUpCommand() { CarryOutCommand(*this, CommandId::VolumeUp); }
+void TForm1::VolumeDownCommand() { CarryOutCommand(*this, CommandId::VolumeDown); }
+void TForm1::ToggleMuteCommand() { CarryOutCommand(*this, CommandId::Mute); }
 
 void TForm1::ShowOsd(const std::wstring& deviceName) {
     if (!CheckBoxOsd.Checked()) return;

@@ -80,7 +80,7 @@ struct TMenuItem {
 
 class InstanceCheck;
 
-class TForm1 final : public SoundCommandHost {
+class TForm1 final {
 public:
     HWND Handle = nullptr;
     std::wstring Hint;  // the current tray tip lives here between refreshes
@@ -164,9 +164,11 @@ public:
     // The volume step chosen on the page "More", 1 to 20 per cent.
     int32_t StepPercent() const;
     void SetStepPercent(int32_t percent) const;
+    // The volume step on the 0..65535 scale.
+    uint32_t ChosenVolumeStep();
     // The volume limit chosen on the page "More", 1 to 100 per cent (100: no limit); the sound
-    // commands keep to it.
-    int32_t MaxLevelPercent() override;
+    // commands keep to it. The one place its range is checked.
+    int32_t MaxLevelPercent();
     void SetMaxLevelPercent(int32_t percent) const;
 
     // Start-up and every way out.
@@ -186,11 +188,6 @@ public:
     void ToggleMuteCommand();
     // The volume limit: a master level found above it is brought down and shown.
     void KeepUnderMaxLevel();
-    // The program in front (app_volume.cpp): its own sessions louder, quieter, muted or not;
-    // the master volume and the tray icon stay as they are.
-    void AppVolumeUpCommand();
-    void AppVolumeDownCommand();
-    void AppMuteCommand();
 
     // Hot keys and power.
     bool RegisterHotKeyRow(int row, uint16_t code);
@@ -199,13 +196,6 @@ public:
     void SuspendHotKeys();
     void ResumeHotKeys();
     void WMHotKey(WPARAM id);
-    // A track or play/pause command: to the Winamp-class player, or as a media key.
-    void PlayerCommand(HWND player, uint32_t command, uint16_t mediaKey);
-    void NextOutputDeviceCommand();
-    // Mutes or unmutes the microphone and shows it; without a capture device, nothing.
-    void MicMuteCommand();
-    // Mutes (true) or unmutes the microphone and shows it; false without a capture device.
-    bool SetMicMuteCommand(bool muted);
 
     // The microphone: watched while its key is applied or its icon is wanted (at start-up,
     // Apply and Cancel); its state shown on its tray icon.
@@ -227,8 +217,8 @@ public:
 
     // Tray icon.
     void AddTrayIcon();
-    void ShowSoundOnIcon() override;
-    void ShowSoundOffIcon() override;
+    void ShowSoundOnIcon();
+    void ShowSoundOffIcon();
     void RemoveTrayIcon();
     void TaskbarCreated();
 
@@ -296,12 +286,6 @@ public:
     void RunSurroundMixer();
     void RunKXMixer();
     void RunWindowsMixerApplet();
-
-    // SoundCommandHost: the live options of the sound commands.
-    bool UpFromMuteChecked() override { return CheckBox1.Checked(); }
-    bool FromZeroChecked() override { return RadioButton1.Checked(); }
-    bool DownFromMuteChecked() override { return CheckBox2.Checked(); }
-    uint32_t ChosenVolumeStep() override;
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 

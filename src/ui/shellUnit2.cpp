@@ -257,31 +257,4 @@ LRESULT TForm2::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(Handle, msg, wParam, lParam);
 }
 
-void TForm1::AboutItem1Click() {
-    if (!Form2 || !Form2->Handle) return;
-    if (const LanguageFile* file = ChosenLanguageFile()) {
-        for (size_t i = 0; i < kAboutTexts.size(); ++i) {
-            const std::wstring version[] = {L"" SONARO_VERSION_TEXT};
-            Form2->SetText(kAboutTexts[i].target, FormatText(file->Text(AboutKeyIndex(i)), version).c_str());
-        }
-    } else {
-        const Language language = LanguageForIndex(ComboBox1.ItemIndex());
-        for (const AboutTextRow& row : kAboutTexts) Form2->SetText(row.target, row.Text(language));
-    }
-    SetRightToLeft(Form2->Handle, RightToLeftChosen());
-
-    // Drops whatever the options window holds unapplied, the language included.
-    ReadParams();
-    HideOptionsWindow();
-
-    // Centred on the primary display at every showing, also when already shown.
-    RECT frame;
-    GetWindowRect(Form2->Handle, &frame);
-    const int left = CenteredNotNegative(GetSystemMetrics(SM_CXSCREEN), frame.right - frame.left);
-    const int top = CenteredNotNegative(GetSystemMetrics(SM_CYSCREEN), frame.bottom - frame.top);
-    SetWindowPos(Form2->Handle, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
-    ShowWindow(Form2->Handle, SW_SHOW);
-    SetForegroundWindow(Form2->Handle);
-}
-
 }  // namespace sonaro

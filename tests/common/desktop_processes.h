@@ -3,9 +3,17 @@
 // and through the seams under Wine). No Windows header.
 #include <vector>
 
-#include "sound/app_volume.h"
+#include "sound/front_program.h"
 
 namespace sonaro::testing {
+
+// The three keys of the program in front, as the tests' tables name them.
+enum class FrontKey { Louder, Quieter, Mute };
+
+inline FrontProgramResult Press(FrontProgramAudio& system, FrontKey key, uint32_t step) {
+    const int32_t signedStep = static_cast<int32_t>(step);
+    return ChangeFrontProgram(system, {key == FrontKey::Louder ? signedStep : key == FrontKey::Quieter ? -signedStep : 0});
+}
 
 // The shell, a plain player, a browser whose sound comes from a child (created after it), a UWP
 // app behind its frame host, and a few bystanders.

@@ -24,25 +24,25 @@ TEST(ParseCommandLine, NoArgumentsStartsTheProgramAsAlways) {
 TEST(ParseCommandLine, ReadsEveryCommandInEitherSpellingAndAnyCase) {
     const struct {
         std::vector<std::wstring> args;
-        ProgramCommand command;
+        CommandId command;
         int32_t value;
     } cases[] = {
-        {{L"/volume", L"30"}, ProgramCommand::SetVolume, 30},
-        {{L"/volume", L"0"}, ProgramCommand::SetVolume, 0},
-        {{L"/volume", L"100"}, ProgramCommand::SetVolume, 100},
-        {{L"/volume", L"007"}, ProgramCommand::SetVolume, 7},
-        {{L"--VOLUME", L"+5"}, ProgramCommand::VolumeUp, 5},
-        {{L"/Volume", L"-5"}, ProgramCommand::VolumeDown, 5},
-        {{L"/volume", L"+100"}, ProgramCommand::VolumeUp, 100},
-        {{L"/mute", L"on"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::On)},
-        {{L"/mute", L"OFF"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::Off)},
-        {{L"--mute", L"Toggle"}, ProgramCommand::Mute, static_cast<int32_t>(CommandSwitch::Toggle)},
-        {{L"/micmute", L"toggle"}, ProgramCommand::MicMute, static_cast<int32_t>(CommandSwitch::Toggle)},
-        {{L"/NextDevice"}, ProgramCommand::NextDevice, 0},
-        {{L"--options"}, ProgramCommand::Options, 0},
-        {{L"/exit"}, ProgramCommand::Exit, 0},
-        {{L"/diagnose"}, ProgramCommand::Diagnose, 0},
-        {{L"/diagnose", L"report.txt"}, ProgramCommand::Diagnose, 0},
+        {{L"/volume", L"30"}, CommandId::SetVolume, 30},
+        {{L"/volume", L"0"}, CommandId::SetVolume, 0},
+        {{L"/volume", L"100"}, CommandId::SetVolume, 100},
+        {{L"/volume", L"007"}, CommandId::SetVolume, 7},
+        {{L"--VOLUME", L"+5"}, CommandId::VolumeUp, 5},
+        {{L"/Volume", L"-5"}, CommandId::VolumeDown, 5},
+        {{L"/volume", L"+100"}, CommandId::VolumeUp, 100},
+        {{L"/mute", L"on"}, CommandId::Mute, static_cast<int32_t>(CommandSwitch::On)},
+        {{L"/mute", L"OFF"}, CommandId::Mute, static_cast<int32_t>(CommandSwitch::Off)},
+        {{L"--mute", L"Toggle"}, CommandId::Mute, static_cast<int32_t>(CommandSwitch::Toggle)},
+        {{L"/micmute", L"toggle"}, CommandId::MicMute, static_cast<int32_t>(CommandSwitch::Toggle)},
+        {{L"/NextDevice"}, CommandId::NextDevice, 0},
+        {{L"--options"}, CommandId::Options, 0},
+        {{L"/exit"}, CommandId::Exit, 0},
+        {{L"/diagnose"}, CommandId::Diagnose, 0},
+        {{L"/diagnose", L"report.txt"}, CommandId::Diagnose, 0},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -52,7 +52,7 @@ TEST(ParseCommandLine, ReadsEveryCommandInEitherSpellingAndAnyCase) {
         EXPECT_EQ(parsed.record.value, c.value);
         // What the parser makes passes the receiver's own checks (the report's path is added later).
         CommandRecord record = parsed.record;
-        if (c.command == ProgramCommand::Diagnose) {
+        if (c.command == CommandId::Diagnose) {
             ASSERT_TRUE(SetCommandPath(record, L"C:\\r.txt"));
         }
         CommandRecord received;
@@ -107,7 +107,7 @@ TEST(ParseCommandLine, RefusesUnknownMissingAndMalformedInput) {
     }
 }
 
-CommandRecord Valid(ProgramCommand command, int32_t value = 0) {
+CommandRecord Valid(CommandId command, int32_t value = 0) {
     CommandRecord record;
     record.command = static_cast<uint32_t>(command);
     record.value = value;
@@ -115,24 +115,24 @@ CommandRecord Valid(ProgramCommand command, int32_t value = 0) {
 }
 
 TEST(CheckCommandRecord, AcceptsOnlyWhatTheSenderCouldHaveMade) {
-    CommandRecord diagnose = Valid(ProgramCommand::Diagnose);
+    CommandRecord diagnose = Valid(CommandId::Diagnose);
     ASSERT_TRUE(SetCommandPath(diagnose, L"\\\\server\\share\\report.txt"));
-    CommandRecord withPath = Valid(ProgramCommand::Exit);
+    CommandRecord withPath = Valid(CommandId::Exit);
     ASSERT_TRUE(SetCommandPath(withPath, L"C:\\x"));
-    CommandRecord noEnd = Valid(ProgramCommand::Diagnose);
+    CommandRecord noEnd = Valid(CommandId::Diagnose);
     for (auto& c : noEnd.path) c = u'a';
     noEnd.path[0] = u'C', noEnd.path[1] = u':', noEnd.path[2] = u'\\';
-    CommandRecord hiddenAfterEnd = Valid(ProgramCommand::Diagnose);
+    CommandRecord hiddenAfterEnd = Valid(CommandId::Diagnose);
     ASSERT_TRUE(SetCommandPath(hiddenAfterEnd, L"C:\\r.txt"));
     hiddenAfterEnd.path[kCommandPathChars - 1] = u'x';
     const auto diagnoseTo = [](const wchar_t* path) {
-        CommandRecord record = Valid(ProgramCommand::Diagnose);
+        CommandRecord record = Valid(CommandId::Diagnose);
         EXPECT_TRUE(SetCommandPath(record, path));
         return record;
     };
-    CommandRecord wrongMagic = Valid(ProgramCommand::Exit);
+    CommandRecord wrongMagic = Valid(CommandId::Exit);
     wrongMagic.magic ^= 1;
-    CommandRecord wrongVersion = Valid(ProgramCommand::Exit);
+    CommandRecord wrongVersion = Valid(CommandId::Exit);
     wrongVersion.version = 2;
 
     const struct {
@@ -140,27 +140,27 @@ TEST(CheckCommandRecord, AcceptsOnlyWhatTheSenderCouldHaveMade) {
         CommandRecord record;
         RecordCheck expected;
     } cases[] = {
-        {"set volume 0", Valid(ProgramCommand::SetVolume, 0), RecordCheck::Valid},
-        {"set volume 100", Valid(ProgramCommand::SetVolume, 100), RecordCheck::Valid},
+        {"set volume 0", Valid(CommandId::SetVolume, 0), RecordCheck::Valid},
+        {"set volume 100", Valid(CommandId::SetVolume, 100), RecordCheck::Valid},
         {"report to a share", diagnose, RecordCheck::Valid},
-        {"set volume 101", Valid(ProgramCommand::SetVolume, 101), RecordCheck::ValueOutOfRange},
-        {"set volume -1", Valid(ProgramCommand::SetVolume, -1), RecordCheck::ValueOutOfRange},
-        {"volume up 0", Valid(ProgramCommand::VolumeUp, 0), RecordCheck::ValueOutOfRange},
-        {"volume down 101", Valid(ProgramCommand::VolumeDown, 101), RecordCheck::ValueOutOfRange},
-        {"volume up INT_MIN", Valid(ProgramCommand::VolumeUp, INT32_MIN), RecordCheck::ValueOutOfRange},
-        {"mute 3", Valid(ProgramCommand::Mute, 3), RecordCheck::ValueOutOfRange},
-        {"mic mute -1", Valid(ProgramCommand::MicMute, -1), RecordCheck::ValueOutOfRange},
-        {"exit with a value", Valid(ProgramCommand::Exit, 1), RecordCheck::ValueOutOfRange},
-        {"command 0", Valid(ProgramCommand::None), RecordCheck::UnknownCommand},
-        {"command after the last", Valid(static_cast<ProgramCommand>(kLastProgramCommand + 1)),
+        {"set volume 101", Valid(CommandId::SetVolume, 101), RecordCheck::ValueOutOfRange},
+        {"set volume -1", Valid(CommandId::SetVolume, -1), RecordCheck::ValueOutOfRange},
+        {"volume up 0", Valid(CommandId::VolumeUp, 0), RecordCheck::ValueOutOfRange},
+        {"volume down 101", Valid(CommandId::VolumeDown, 101), RecordCheck::ValueOutOfRange},
+        {"volume up INT_MIN", Valid(CommandId::VolumeUp, INT32_MIN), RecordCheck::ValueOutOfRange},
+        {"mute 3", Valid(CommandId::Mute, 3), RecordCheck::ValueOutOfRange},
+        {"mic mute -1", Valid(CommandId::MicMute, -1), RecordCheck::ValueOutOfRange},
+        {"exit with a value", Valid(CommandId::Exit, 1), RecordCheck::ValueOutOfRange},
+        {"command 0", Valid(CommandId::None), RecordCheck::UnknownCommand},
+        {"command after the last", Valid(static_cast<CommandId>(kLastProgramCommand + 1)),
          RecordCheck::UnknownCommand},
-        {"command 0xFFFFFFFF", Valid(static_cast<ProgramCommand>(0xFFFFFFFFu)), RecordCheck::UnknownCommand},
+        {"command 0xFFFFFFFF", Valid(static_cast<CommandId>(0xFFFFFFFFu)), RecordCheck::UnknownCommand},
         {"wrong magic", wrongMagic, RecordCheck::WrongMagic},
         {"wrong version", wrongVersion, RecordCheck::WrongVersion},
         {"a path on another command", withPath, RecordCheck::BadPath},
         {"a path without its end", noEnd, RecordCheck::BadPath},
         {"something after the path's end", hiddenAfterEnd, RecordCheck::BadPath},
-        {"report without a path", Valid(ProgramCommand::Diagnose), RecordCheck::BadPath},
+        {"report without a path", Valid(CommandId::Diagnose), RecordCheck::BadPath},
         {"relative path", diagnoseTo(L"report.txt"), RecordCheck::BadPath},
         {"rooted without a drive", diagnoseTo(L"\\report.txt"), RecordCheck::BadPath},
         {"drive-relative", diagnoseTo(L"C:report.txt"), RecordCheck::BadPath},
@@ -179,7 +179,7 @@ TEST(CheckCommandRecord, AcceptsOnlyWhatTheSenderCouldHaveMade) {
 }
 
 TEST(CheckCommandRecord, RefusesRecordsOfAnyOtherSize) {
-    const CommandRecord record = Valid(ProgramCommand::Exit);
+    const CommandRecord record = Valid(CommandId::Exit);
     std::vector<unsigned char> bytes(sizeof record * 2, 0);
     std::memcpy(bytes.data(), &record, sizeof record);
     CommandRecord received;
@@ -194,7 +194,7 @@ TEST(CheckCommandRecord, RefusesRecordsOfAnyOtherSize) {
 }
 
 TEST(SetCommandPath, KeepsThePathWhenItFitsWithItsEnd) {
-    CommandRecord record = Valid(ProgramCommand::Diagnose);
+    CommandRecord record = Valid(CommandId::Diagnose);
     EXPECT_TRUE(SetCommandPath(record, std::wstring(kCommandPathChars - 1, L'a')));
     EXPECT_EQ(CommandPath(record), std::wstring(kCommandPathChars - 1, L'a'));
     EXPECT_FALSE(SetCommandPath(record, std::wstring(kCommandPathChars, L'a')));

@@ -87,17 +87,17 @@ TEST(HotKeyTable, RowsInTheirFixedOrderWithTheirAtomNames) {
                               L"HotKeyWinampPrev", L"HotKeyPlayPause",  L"HotKeyNextDevice",
                               L"HotKeyMicMute",    L"HotKeyAppVolumeUp", L"HotKeyAppVolumeDown",
                               L"HotKeyAppMute"};
-    const HotKeyAction actions[] = {HotKeyAction::VolumeUp,   HotKeyAction::VolumeDown, HotKeyAction::VolumeMute,
-                                    HotKeyAction::Reboot,     HotKeyAction::ShutDown,   HotKeyAction::WinampNext,
-                                    HotKeyAction::WinampPrev, HotKeyAction::PlayPause,  HotKeyAction::NextOutputDevice,
-                                    HotKeyAction::MicMute,    HotKeyAction::AppVolumeUp, HotKeyAction::AppVolumeDown,
-                                    HotKeyAction::AppMute};
+    const CommandId actions[] = {CommandId::VolumeUp,   CommandId::VolumeDown, CommandId::Mute,
+                                    CommandId::Reboot,     CommandId::ShutDown,   CommandId::WinampNext,
+                                    CommandId::WinampPrev, CommandId::PlayPause,  CommandId::NextDevice,
+                                    CommandId::MicMute,    CommandId::FrontVolumeUp, CommandId::FrontVolumeDown,
+                                    CommandId::FrontMute};
     static_assert(std::size(names) == kHotKeyRowCount && std::size(actions) == kHotKeyRowCount);
     // The seven designed rows come first, in their designed order.
     EXPECT_EQ(kDesignedHotKeyRowCount, 7);
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         EXPECT_STREQ(kHotKeyRows[row].atomName, names[row]) << row;
-        EXPECT_EQ(kHotKeyRows[row].action, actions[row]) << row;
+        EXPECT_EQ(kHotKeyRows[row].command, actions[row]) << row;
     }
     EXPECT_EQ(kWinampNextTrack, 40048u);
     EXPECT_EQ(kWinampPrevTrack, 40044u);

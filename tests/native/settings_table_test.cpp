@@ -25,9 +25,10 @@ public:
         values_[Index(ClickAction)] = 0;  // the options window is the click action
         values_[Index(ClickMode)] = -1;
         values_[Index(Language)] = -1;
-        for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon, MicIcon}) values_[Index(s)] = 1;
-        values_[Index(Step)] = 1;
-        values_[Index(MaxLevel)] = 100;
+        // The page "More" as the table declares it.
+        for (const SettingsKey& k : SettingsKeys()) {
+            if (k.section == kExtrasSection) values_[Index(k.setting)] = ExtrasDefault(k.setting);
+        }
     }
 
     int32_t Get(Setting s) const override { return values_[Index(s)]; }

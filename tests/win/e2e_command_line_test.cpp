@@ -133,9 +133,9 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
     }
     // Records made by anyone else: the resident copy checks them and does nothing.
     CommandRecord overlong[2];
-    overlong[0].command = static_cast<uint32_t>(ProgramCommand::Exit);
+    overlong[0].command = static_cast<uint32_t>(CommandId::Exit);
     CommandRecord outOfRange;
-    outOfRange.command = static_cast<uint32_t>(ProgramCommand::SetVolume);
+    outOfRange.command = static_cast<uint32_t>(CommandId::SetVolume);
     outOfRange.value = 1000;
     const struct {
         ULONG_PTR kind;

@@ -103,13 +103,13 @@ TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitInt
 
     // The new fields stand on the options window, with their captions.
     const struct {
-        HotKeyAction action;
+        CommandId action;
         WORD control;  // as the hot key control takes it: key, then Shift 1, Ctrl 2, Alt 4
         const wchar_t* label;
-    } keys[] = {{HotKeyAction::MicMute, MAKEWORD('M', 6), L"Microphone on/off"},
-                {HotKeyAction::AppVolumeUp, MAKEWORD(VK_UP, 3), L"Front program louder"},
-                {HotKeyAction::AppVolumeDown, MAKEWORD(VK_DOWN, 3), L"Front program quieter"},
-                {HotKeyAction::AppMute, MAKEWORD('M', 3), L"Front program mute"}};
+    } keys[] = {{CommandId::MicMute, MAKEWORD('M', 6), L"Microphone on/off"},
+                {CommandId::FrontVolumeUp, MAKEWORD(VK_UP, 3), L"Front program louder"},
+                {CommandId::FrontVolumeDown, MAKEWORD(VK_DOWN, 3), L"Front program quieter"},
+                {CommandId::FrontMute, MAKEWORD('M', 3), L"Front program mute"}};
     for (const auto& k : keys) {
         const HWND field = ChildControl(main, idHotKeyFirst + HotKeyRowOf(k.action));
         ASSERT_NE(field, nullptr) << Narrow(k.label);

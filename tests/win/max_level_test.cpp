@@ -146,10 +146,10 @@ TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
     EXPECT_EQ(sound().CurrentVolume, kHalf);
     EXPECT_EQ(VolumePercent(sound().CurrentVolume, sound().MaxVolume), 50u);
     // So do the command line's: "/volume +20" and "/volume 80" leave it at the limit.
-    for (const ProgramCommand command : {ProgramCommand::VolumeUp, ProgramCommand::SetVolume}) {
+    for (const CommandId command : {CommandId::VolumeUp, CommandId::SetVolume}) {
         CommandRecord record;
         record.command = static_cast<uint32_t>(command);
-        record.value = command == ProgramCommand::VolumeUp ? 20 : 80;
+        record.value = command == CommandId::VolumeUp ? 20 : 80;
         EXPECT_EQ(RunProgramCommand(form(), record), kCommandDone);
         EXPECT_EQ(sound().CurrentVolume, kHalf) << "command " << record.command;
     }

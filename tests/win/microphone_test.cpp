@@ -9,12 +9,13 @@
 #include "audio_fakes.h"
 #include "sound/endpoint_volume.h"
 #include "sound/microphone.h"
+#include "ui/program_commands.h"
 
 namespace sonaro::testing {
 namespace {
 
 constexpr UINT kMicId = 2;
-const int kMicRow = HotKeyRowOf(HotKeyAction::MicMute);
+const int kMicRow = HotKeyRowOf(CommandId::MicMute);
 
 void NotifyMuteChange(FakeEndpointVolume& volume) {
     ASSERT_NE(volume.callback, nullptr) << "no microphone callback registered";
@@ -109,7 +110,7 @@ TEST_F(MicrophoneMute, TheKeyMutesAndUnmutesTheDefaultCaptureDeviceOfEachRole) {
 TEST_F(MicrophoneMute, ThePressedKeyShowsTheIconAndTheDisplayAndASecondPressTakesTheIconAway) {
     TForm1& f = form();
     ASSERT_TRUE(f.CheckBoxMicIcon.Checked());  // the default
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     EXPECT_EQ(audio.microphone.volume.muteWrites, std::vector<BOOL>{TRUE});
     ASSERT_EQ(MicCalls().size(), 1u);
     const RecordedTrayCall add = MicCalls()[0];
@@ -126,7 +127,7 @@ TEST_F(MicrophoneMute, ThePressedKeyShowsTheIconAndTheDisplayAndASecondPressTake
     EXPECT_EQ(TrayRecorder::Calls.size(), 1u);
     EXPECT_TRUE(TrayRecorder::VersionRequests.empty());
 
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     EXPECT_EQ(audio.microphone.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE}));
     EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
     EXPECT_FALSE(f.MicIconShown());
@@ -136,14 +137,14 @@ TEST_F(MicrophoneMute, ATipInRussianAndNoIconWhenItIsNotWanted) {
     TForm1& f = form();
     f.ComboBox1.SetItemIndex(0);
     f.ComboBox1Change();
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     ASSERT_EQ(MicCalls().size(), 1u);
     EXPECT_EQ(MicCalls()[0].tip, L"Микрофон выключен");
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
 
     f.CheckBoxMicIcon.SetChecked(false);
     TrayRecorder::Calls.clear();
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     EXPECT_EQ(audio.microphone.volume.muted, TRUE) << "the key still mutes";
     EXPECT_TRUE(MicCalls().empty());
     EXPECT_FALSE(f.MicIconShown());
@@ -152,7 +153,7 @@ TEST_F(MicrophoneMute, ATipInRussianAndNoIconWhenItIsNotWanted) {
 TEST_F(MicrophoneMute, WithoutACaptureDeviceTheKeyDoesNothingAndSaysNothing) {
     audio.enumerator.captureConsole = nullptr;
     audio.enumerator.captureCommunications = nullptr;
-    form().MicMuteCommand();
+    CarryOutCommand(form(), CommandId::MicMute);
     EXPECT_TRUE(TrayRecorder::Calls.empty());
     EXPECT_FALSE(OsdShown());
     // A system without Core Audio: the same.
@@ -258,7 +259,7 @@ TEST_F(MicrophoneMute, ANewDefaultCaptureDeviceIsWatchedInstead) {
 TEST_F(MicrophoneMute, TheIconComesBackWithANewTaskbarAndAClickOnItUnmutes) {
     TForm1& f = form();
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     SendMessageW(f.Handle, taskbarCreated, 0, 0);
     EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));
     EXPECT_EQ(MicCalls().back().tip, L"Microphone is off");
@@ -283,16 +284,16 @@ TEST_F(MicrophoneMute, ScreenshotsForPeople) {
     const HDC screen = GetDC(nullptr);
     const std::wstring dpi = std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
     ReleaseDC(nullptr, screen);
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     ASSERT_TRUE(OsdShown());
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-off-" + dpi + L"dpi.bmp")));
     f.ComboBox1.SetItemIndex(0);
     f.ComboBox1Change();
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-on-ru-" + dpi + L"dpi.bmp")));
-    f.MicMuteCommand();
+    CarryOutCommand(f, CommandId::MicMute);
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowShot(f.Osd.Handle(), ArtifactPath(L"osd-mic-off-ru-" + dpi + L"dpi.bmp")));
     // The icon as the shell was given it, on a light and a dark taskbar.

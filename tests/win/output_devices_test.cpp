@@ -12,6 +12,7 @@
 #include "sound/output_devices.h"
 #include "sound/volume_math.h"
 #include "test_support.h"
+#include "ui/program_commands.h"
 
 namespace sonaro::testing {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(NextOutputDevice, WhereTheSystemHasNoPolicyObjectTheKeyDoesNothing) {
     SeamSwap<decltype(seams::OutputDevices.CreatePolicyConfig)> none(seams::OutputDevices.CreatePolicyConfig,
                                                                       &NoPolicyConfig);
     EXPECT_EQ(Switch(), std::make_pair(false, std::wstring()));
-    form().NextOutputDeviceCommand();
+    CarryOutCommand(form(), CommandId::NextDevice);
     EXPECT_EQ(policyCreations, 2);
     EXPECT_EQ(audio.enumerator.defaultDevice, &audio.speakers);
     EXPECT_EQ(audio.enumeratorsCreated, 0);  // nothing else was asked
@@ -177,7 +178,7 @@ TEST_F(NextOutputDevice, ARefusedConsoleDefaultStopsThere) {
     policy.answer = E_ACCESSDENIED;
     EXPECT_EQ(Switch(), std::make_pair(false, std::wstring()));
     EXPECT_EQ(policy.calls, (Calls{{audio.headphones.id, eConsole}}));
-    form().NextOutputDeviceCommand();
+    CarryOutCommand(form(), CommandId::NextDevice);
     EXPECT_TRUE(MessageBoxRecorder::Boxes.empty());
 }
 

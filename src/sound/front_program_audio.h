@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "sound/app_volume.h"
+#include "sound/front_program.h"
 #include "sys/com_ptr.h"
 
 namespace sonaro {
@@ -22,17 +22,17 @@ std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept;
 std::wstring FileDescriptionOfThisSystem(uint32_t pid) noexcept;
 
 namespace seams {
-struct AppAudioCalls {
+struct FrontProgramCalls {
     decltype(&ForegroundOfThisSystem) Foreground = ForegroundOfThisSystem;
     decltype(&ProcessesOfThisSystem) Processes = ProcessesOfThisSystem;
     decltype(&FileDescriptionOfThisSystem) FileDescription = FileDescriptionOfThisSystem;
 };
-inline AppAudioCalls AppAudio;
+inline FrontProgramCalls FrontProgram;
 }  // namespace seams
 
 // The sessions come from IAudioSessionManager2 on each active output device of the device
-// enumerator seam (seams::Endpoint), the rest from seams::AppAudio.
-class SystemAppAudio final : public AppAudioSystem {
+// enumerator seam (seams::Endpoint), the rest from seams::FrontProgram.
+class SystemFrontProgramAudio final : public FrontProgramAudio {
 public:
     ForegroundRecord Foreground() override;
     std::vector<ProcessRecord> Processes() override;

@@ -1,4 +1,4 @@
-#include "sound/app_volume.h"
+#include "sound/front_program.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(AppVolume, AProcessThatNamesItselfAsParentEndsTheSearch) {
 }
 
 // The system as the command sees it, with what it was asked to set.
-struct FakeSystem final : AppAudioSystem {
+struct FakeSystem final : FrontProgramAudio {
     ForegroundRecord front;
     std::vector<ProcessRecord> processes = kDesktopProcesses;
     std::vector<SessionRecord> sessions = kSessions;
@@ -106,20 +106,20 @@ struct FakeSystem final : AppAudioSystem {
 TEST(AppVolume, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
     struct Case {
         const char* name;
-        AppCommand command;
+        FrontKey command;
         uint32_t step;
         uint32_t volume;  // where both player sessions end
     };
     const Case cases[] = {
-        {"1 % up", AppCommand::VolumeUp, 655, 40655},
-        {"5 % up", AppCommand::VolumeUp, 3275, 43275},
-        {"20 % down", AppCommand::VolumeDown, 13100, 26900},
-        {"1 % down", AppCommand::VolumeDown, 655, 39345},
+        {"1 % up", FrontKey::Louder, 655, 40655},
+        {"5 % up", FrontKey::Louder, 3275, 43275},
+        {"20 % down", FrontKey::Quieter, 13100, 26900},
+        {"1 % down", FrontKey::Quieter, 655, 39345},
     };
     for (const Case& c : cases) {
         FakeSystem system;
         system.front = {1000, 0};
-        const AppCommandResult r = RunAppCommand(system, c.command, c.step);
+        const FrontProgramResult r = Press(system, c.command, c.step);
         EXPECT_TRUE(r.inFront && r.found) << c.name;
         EXPECT_EQ(r.volume, c.volume) << c.name;
         EXPECT_FALSE(r.muted) << c.name;
@@ -129,20 +129,20 @@ TEST(AppVolume, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
 
 TEST(AppVolume, StepsStopAtBothEndsOfTheScale) {
     struct Case {
-        AppCommand command;
+        FrontKey command;
         uint32_t step, from, to;
     };
     const Case cases[] = {
-        {AppCommand::VolumeUp, 655, 65000, 65535},   {AppCommand::VolumeUp, 13100, 52435, 65535},
-        {AppCommand::VolumeUp, 13100, 52434, 65534}, {AppCommand::VolumeUp, 655, 65535, 65535},
-        {AppCommand::VolumeDown, 655, 600, 0},       {AppCommand::VolumeDown, 13100, 13100, 0},
-        {AppCommand::VolumeDown, 655, 0, 0},
+        {FrontKey::Louder, 655, 65000, 65535},   {FrontKey::Louder, 13100, 52435, 65535},
+        {FrontKey::Louder, 13100, 52434, 65534}, {FrontKey::Louder, 655, 65535, 65535},
+        {FrontKey::Quieter, 655, 600, 0},       {FrontKey::Quieter, 13100, 13100, 0},
+        {FrontKey::Quieter, 655, 0, 0},
     };
     for (const Case& c : cases) {
         FakeSystem system;
         system.front = {4000, 0};
         system.sessions = {{4000, 0, L"", c.from, false}};
-        EXPECT_EQ(RunAppCommand(system, c.command, c.step).volume, c.to) << c.from << " step " << c.step;
+        EXPECT_EQ(Press(system, c.command, c.step).volume, c.to) << c.from << " step " << c.step;
         EXPECT_EQ(system.sessions[0].volume, c.to);
     }
 }
@@ -150,20 +150,20 @@ TEST(AppVolume, StepsStopAtBothEndsOfTheScale) {
 TEST(AppVolume, MuteMutesAllUnlessAllAreMutedAndVolumeKeysKeepEachMute) {
     FakeSystem system;
     system.front = {2000, 0};  // the browser: one session muted, one not
-    AppCommandResult r = RunAppCommand(system, AppCommand::VolumeUp, 655);
+    FrontProgramResult r = Press(system, FrontKey::Louder, 655);
     EXPECT_FALSE(r.muted);
     EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{3, 50655, false}, {4, 50655, true}}));
     system.sets.clear();
-    r = RunAppCommand(system, AppCommand::Mute, 655);
+    r = Press(system, FrontKey::Mute, 655);
     EXPECT_TRUE(r.muted);
     EXPECT_EQ(r.volume, 50655u);
     EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{3, 50655, true}, {4, 50655, true}}));
     system.sets.clear();
-    r = RunAppCommand(system, AppCommand::VolumeDown, 655);
+    r = Press(system, FrontKey::Quieter, 655);
     EXPECT_TRUE(r.muted);  // still muted, one step quieter
     EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{3, 50000, true}, {4, 50000, true}}));
     system.sets.clear();
-    r = RunAppCommand(system, AppCommand::Mute, 655);
+    r = Press(system, FrontKey::Mute, 655);
     EXPECT_FALSE(r.muted);
     EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{3, 50000, false}, {4, 50000, false}}));
 }
@@ -187,7 +187,7 @@ TEST(AppVolume, TheNameIsTheSessionsThenTheDescriptionThenTheFileName) {
         FakeSystem system;
         system.front = c.front;
         system.description = c.description;
-        const AppCommandResult r = RunAppCommand(system, AppCommand::VolumeUp, 655);
+        const FrontProgramResult r = Press(system, FrontKey::Louder, 655);
         EXPECT_TRUE(r.inFront) << c.name;
         EXPECT_EQ(r.found, c.found) << c.name;
         EXPECT_EQ(r.name, c.shown) << c.name;
@@ -197,21 +197,21 @@ TEST(AppVolume, TheNameIsTheSessionsThenTheDescriptionThenTheFileName) {
     FakeSystem system;
     system.front = {4000, 0};
     system.sessions = {{4000, 0, L"@%SystemRoot%\\System32\\AudioSrv.Dll,-202", 100, false}};
-    EXPECT_EQ(RunAppCommand(system, AppCommand::Mute, 655).name, L"editor.exe");
+    EXPECT_EQ(Press(system, FrontKey::Mute, 655).name, L"editor.exe");
 }
 
 TEST(AppVolume, NothingInFrontChangesNothingAndShowsNothing) {
     for (const ForegroundRecord front : {ForegroundRecord{0, 0}, ForegroundRecord{9999, 0}}) {
         FakeSystem system;
         system.front = front;
-        const AppCommandResult r = RunAppCommand(system, AppCommand::Mute, 655);
+        const FrontProgramResult r = Press(system, FrontKey::Mute, 655);
         EXPECT_FALSE(r.inFront);
         EXPECT_FALSE(r.found);
         EXPECT_TRUE(system.sets.empty());
     }
     FakeSystem idle;
     idle.front = {0, 0};
-    RunAppCommand(idle, AppCommand::VolumeUp, 655);
+    Press(idle, FrontKey::Louder, 655);
     EXPECT_EQ(idle.listings, 0);  // no process list read for nothing
 }
 

@@ -1,4 +1,4 @@
-#include "sound/app_volume.h"
+#include "sound/front_program.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -80,8 +80,8 @@ std::vector<size_t> ProgramSessions(uint32_t programPid, const std::vector<Proce
     return SessionsOf(namesakes, sessions);
 }
 
-AppCommandResult RunAppCommand(AppAudioSystem& system, AppCommand command, uint32_t step) {
-    AppCommandResult result;
+FrontProgramResult ChangeFrontProgram(FrontProgramAudio& system, FrontProgramChange change) {
+    FrontProgramResult result;
     const uint32_t programPid = ProgramProcess(system.Foreground());
     if (programPid == 0) return result;
     const std::vector<ProcessRecord> processes = system.Processes();
@@ -109,15 +109,14 @@ AppCommandResult RunAppCommand(AppAudioSystem& system, AppCommand command, uint3
         allMuted = allMuted && sessions[i].muted;
     }
     result.volume = loudest;
-    switch (command) {
-    case AppCommand::VolumeUp: result.volume = loudest < kVolumeScaleMax - step ? loudest + step : kVolumeScaleMax; break;
-    case AppCommand::VolumeDown: result.volume = loudest > step ? loudest - step : 0; break;
-    case AppCommand::Mute: break;
-    }
-    result.muted = command == AppCommand::Mute ? !allMuted : allMuted;
+    const bool mute = change.step == 0;
+    const uint32_t step = change.step < 0 ? 0u - static_cast<uint32_t>(change.step) : static_cast<uint32_t>(change.step);
+    if (change.step > 0) result.volume = loudest < kVolumeScaleMax - step ? loudest + step : kVolumeScaleMax;
+    if (change.step < 0) result.volume = loudest > step ? loudest - step : 0;
+    result.muted = mute ? !allMuted : allMuted;
     for (size_t i : mine) {
         // A volume key leaves each session's mute as it was; the mute key sets them all alike.
-        system.SetSession(i, result.volume, command == AppCommand::Mute ? result.muted : sessions[i].muted);
+        system.SetSession(i, result.volume, mute ? result.muted : sessions[i].muted);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/single_instance.h"
 #include "sound/volume_backends.h"
+#include "ui/program_commands.h"
 #include "ui/shellUnit.h"
 
 namespace sonaro {
@@ -18,7 +19,8 @@ void TForm1::FormCreate() {
     Sound.SoundOn = true;
     SelectMasterVolumeBackend(Sound, Handle);
     Sound.OpenMasterVolume();
-    sonaro::KeepUnderMaxLevel(Sound, *this);  // before the icon, which then shows the limited level
+    FormCommandHost host(*this);
+    sonaro::KeepUnderMaxLevel(Sound, host);  // before the icon, which then shows the limited level
     AddTrayIcon();
     MicrophoneWanted();
     WatchSessionEvents();

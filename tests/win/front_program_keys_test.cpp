@@ -11,11 +11,12 @@
 #include "app/product.h"
 #include "common/desktop_processes.h"
 #include "common/recording_backend.h"
-#include "sound/app_audio.h"
+#include "sound/front_program_audio.h"
 #include "sound/endpoint_volume.h"
 #include "sound/volume_math.h"
 #include "sys/com_ptr.h"
 #include "test_support.h"
+#include "ui/program_commands.h"
 
 namespace sonaro::testing {
 namespace {
@@ -39,7 +40,7 @@ HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
 
 float Level(uint32_t volume) { return VolumeToScalar(volume); }
 
-class AppVolumeKeys : public MainWindowTest {
+class FrontProgramKeys : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -105,14 +106,14 @@ protected:
 
     SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
                                                                               &CreateFakeEnumerator};
-    SeamSwap<decltype(seams::AppAudio.Foreground)> frontSeam{seams::AppAudio.Foreground, &FakeForeground};
-    SeamSwap<decltype(seams::AppAudio.Processes)> processSeam{seams::AppAudio.Processes, &FakeProcesses};
-    SeamSwap<decltype(seams::AppAudio.FileDescription)> descriptionSeam{seams::AppAudio.FileDescription,
+    SeamSwap<decltype(seams::FrontProgram.Foreground)> frontSeam{seams::FrontProgram.Foreground, &FakeForeground};
+    SeamSwap<decltype(seams::FrontProgram.Processes)> processSeam{seams::FrontProgram.Processes, &FakeProcesses};
+    SeamSwap<decltype(seams::FrontProgram.FileDescription)> descriptionSeam{seams::FrontProgram.FileDescription,
                                                                         &FakeDescription};
     SeamSwap<decltype(seams::UserState.Query)> stateSeam{seams::UserState.Query, FakeUserState};
 };
 
-TEST_F(AppVolumeKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
+TEST_F(FrontProgramKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
     const struct {
         const char* what;
         ForegroundRecord front;
@@ -127,7 +128,7 @@ TEST_F(AppVolumeKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
     };
     for (const auto& c : cases) {
         Front = c.front;
-        form().AppVolumeUpCommand();
+        CarryOutCommand(form(), CommandId::FrontVolumeUp);
         EXPECT_EQ(Changed(), c.changed) << c.what;
         ForgetWrites();
     }
@@ -136,7 +137,7 @@ TEST_F(AppVolumeKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
     EXPECT_TRUE(TrayRecorder::Calls.empty()) << "nor is the tray icon";
 }
 
-TEST_F(AppVolumeKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne) {
+TEST_F(FrontProgramKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne) {
     Front = {2000, 0};
     // The audio child ended (its session expired) and the browser started another.
     browserAudio.state = AudioSessionStateExpired;
@@ -144,7 +145,7 @@ TEST_F(AppVolumeKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne) {
     Processes.push_back({2040, 2000, 2040, L"browser.exe"});
     FakeSession newAudio{2040, Level(20000)};
     speakerSessions.list.sessions.push_back(&newAudio);
-    form().AppVolumeDownCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeDown);
     EXPECT_EQ(Changed(), std::vector<FakeSession*>{});
     EXPECT_EQ(ScalarToVolume(newAudio.volume.level), 19345u);
     EXPECT_EQ(newAudio.volume.levelWrites, 1);
@@ -153,28 +154,28 @@ TEST_F(AppVolumeKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne) {
     EXPECT_EQ(newAudio.held, 0);
 }
 
-TEST_F(AppVolumeKeys, StepsUseTheChosenStepFromTheLoudestSessionAndMuteTogglesThemAll) {
+TEST_F(FrontProgramKeys, StepsUseTheChosenStepFromTheLoudestSessionAndMuteTogglesThemAll) {
     Front = {1000, 0};
     form().SetStepPercent(5);
-    form().AppVolumeUpCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeUp);
     EXPECT_EQ(ScalarToVolume(playerOnSpeakers.volume.level), 43275u);
     EXPECT_EQ(ScalarToVolume(playerOnHeadphones.volume.level), 43275u);
     EXPECT_TRUE(OsdShown());
     form().SetStepPercent(20);
-    form().AppVolumeDownCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeDown);
     EXPECT_EQ(ScalarToVolume(playerOnSpeakers.volume.level), 30175u);
     EXPECT_EQ(ScalarToVolume(playerOnHeadphones.volume.level), 30175u);
 
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     EXPECT_TRUE(playerOnSpeakers.volume.muted && playerOnHeadphones.volume.muted);
     EXPECT_EQ(ScalarToVolume(playerOnSpeakers.volume.level), 30175u) << "muting keeps the level";
-    form().AppVolumeUpCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeUp);
     EXPECT_TRUE(playerOnSpeakers.volume.muted && playerOnHeadphones.volume.muted) << "a step keeps the mute";
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     EXPECT_FALSE(playerOnSpeakers.volume.muted || playerOnHeadphones.volume.muted);
     // One muted elsewhere: the key mutes both rather than unmuting one.
     playerOnHeadphones.volume.muted = TRUE;
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     EXPECT_TRUE(playerOnSpeakers.volume.muted && playerOnHeadphones.volume.muted);
 
     EXPECT_TRUE(master.empty());
@@ -183,11 +184,11 @@ TEST_F(AppVolumeKeys, StepsUseTheChosenStepFromTheLoudestSessionAndMuteTogglesTh
     EXPECT_TRUE(TrayRecorder::Calls.empty());
 }
 
-TEST_F(AppVolumeKeys, TheProcessListIsReadOnlyWhenAKeyIsPressed) {
+TEST_F(FrontProgramKeys, TheProcessListIsReadOnlyWhenAKeyIsPressed) {
     Front = {1000, 0};
     EXPECT_EQ(ProcessListings, 0);
     EXPECT_EQ(speakerSessions.listings, 0);
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     EXPECT_EQ(ProcessListings, 1);
     EXPECT_EQ(speakerSessions.listings, 1);
     EXPECT_EQ(headphoneSessions.listings, 1);
@@ -196,44 +197,44 @@ TEST_F(AppVolumeKeys, TheProcessListIsReadOnlyWhenAKeyIsPressed) {
     EXPECT_EQ(playerOnSpeakers.volume.held, 0);
 }
 
-TEST_F(AppVolumeKeys, AFullScreenProgramInFrontStillGetsItsStepButNoDisplay) {
+TEST_F(FrontProgramKeys, AFullScreenProgramInFrontStillGetsItsStepButNoDisplay) {
     Front = {1000, 0};
     for (const auto state : {QUNS_RUNNING_D3D_FULL_SCREEN, QUNS_PRESENTATION_MODE}) {
         UserState = state;
         ForgetWrites();
-        form().AppVolumeUpCommand();
+        CarryOutCommand(form(), CommandId::FrontVolumeUp);
         EXPECT_EQ(Changed().size(), 2u);
         EXPECT_FALSE(OsdShown());
     }
 }
 
-TEST_F(AppVolumeKeys, WithoutSessionsOrWithoutADeviceListNothingChanges) {
+TEST_F(FrontProgramKeys, WithoutSessionsOrWithoutADeviceListNothingChanges) {
     // Wine's own session manager answers E_NOTIMPL; a failing listing is a program without sound.
     speakerSessions.listAnswer = E_NOTIMPL;
     headphoneSessions.listAnswer = E_NOTIMPL;
     Front = {1000, 0};
-    form().AppVolumeUpCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeUp);
     EXPECT_TRUE(Changed().empty());
     EXPECT_TRUE(OsdShown()) << "it says there is no sound";
     // No process in front: nothing at all, not even the display.
     form().Osd.Hide();
     Front = {};
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     EXPECT_FALSE(OsdShown());
     EXPECT_TRUE(master.empty());
 }
 
-TEST_F(AppVolumeKeys, TheDisplayIsOffWhenTheOptionSaysSo) {
+TEST_F(FrontProgramKeys, TheDisplayIsOffWhenTheOptionSaysSo) {
     form().CheckBoxOsd.SetChecked(false);
     Front = {1000, 0};
-    form().AppVolumeUpCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeUp);
     EXPECT_EQ(Changed().size(), 2u);
     EXPECT_FALSE(OsdShown());
 }
 
 // The system side of the same code on this machine: its process list, this program's file
 // description and Wine's session manager.
-TEST(AppVolumeOnThisSystem, TheSnapshotHoldsThisProcessAndItsParentCreatedBeforeIt) {
+TEST(FrontProgramOnThisSystem, TheSnapshotHoldsThisProcessAndItsParentCreatedBeforeIt) {
     const std::vector<ProcessRecord> processes = ProcessesOfThisSystem();
     const uint32_t self = GetCurrentProcessId();
     const ProcessRecord* me = nullptr;
@@ -255,15 +256,15 @@ TEST(AppVolumeOnThisSystem, TheSnapshotHoldsThisProcessAndItsParentCreatedBefore
     EXPECT_EQ(FileDescriptionOfThisSystem(0), L"");
 }
 
-TEST(AppVolumeOnThisSystem, WinesSessionsAreNoneAndThisProgramThenHasNoSound) {
+TEST(FrontProgramOnThisSystem, WinesSessionsAreNoneAndThisProgramThenHasNoSound) {
     InitApplication();
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
-        SeamSwap<decltype(seams::AppAudio.Foreground)> front(seams::AppAudio.Foreground, [] () noexcept {
+        SeamSwap<decltype(seams::FrontProgram.Foreground)> front(seams::FrontProgram.Foreground, [] () noexcept {
             return ForegroundRecord{static_cast<uint32_t>(GetCurrentProcessId()), 0};
         });
-        SystemAppAudio system;
-        const AppCommandResult r = RunAppCommand(system, AppCommand::VolumeUp, VolumeStep);
+        SystemFrontProgramAudio system;
+        const FrontProgramResult r = Press(system, FrontKey::Louder, VolumeStep);
         EXPECT_TRUE(r.inFront);
         EXPECT_FALSE(r.found);
         EXPECT_EQ(r.name, std::wstring(L"" SONARO_DESCRIPTION));
@@ -271,7 +272,7 @@ TEST(AppVolumeOnThisSystem, WinesSessionsAreNoneAndThisProgramThenHasNoSound) {
     if (SUCCEEDED(com)) CoUninitialize();
 }
 
-TEST(AppVolumeOnThisSystem, TheWindowInFrontIsFoundWithItsProcess) {
+TEST(FrontProgramOnThisSystem, TheWindowInFrontIsFoundWithItsProcess) {
     InitApplication();
     const HWND window = CreateWindowExW(0, L"STATIC", L"front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
                                         nullptr, nullptr, nullptr, nullptr);
@@ -287,25 +288,25 @@ TEST(AppVolumeOnThisSystem, TheWindowInFrontIsFoundWithItsProcess) {
 
 // The display of the program-in-front keys, in both languages, for people to look at (and at
 // 200 % in the scaled prefix).
-class OsdOfTheProgramInFront : public AppVolumeKeys {};
+class OsdOfTheProgramInFront : public FrontProgramKeys {};
 
 TEST_F(OsdOfTheProgramInFront, ScreenshotsForPeople) {
     const HDC screen = GetDC(nullptr);
     const std::wstring dpi = std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
     ReleaseDC(nullptr, screen);
     Front = {3000, 3100};
-    form().AppVolumeUpCommand();
+    CarryOutCommand(form(), CommandId::FrontVolumeUp);
     ASSERT_TRUE(OsdShown());
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-app-level-" + dpi + L"dpi.bmp")));
-    form().AppMuteCommand();
+    CarryOutCommand(form(), CommandId::FrontMute);
     PumpMessages(100);
     EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-app-muted-" + dpi + L"dpi.bmp")));
     Front = {4000, 0};
     Description = L"Text Editor";
     for (const int language : {0, 1}) {
         form().ComboBox1.SetItemIndex(language);
-        form().AppVolumeUpCommand();
+        CarryOutCommand(form(), CommandId::FrontVolumeUp);
         PumpMessages(100);
         EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(std::wstring(L"osd-app-nosound-") +
                                                                       (language ? L"en-" : L"ru-") + dpi + L"dpi.bmp")));

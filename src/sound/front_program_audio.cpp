@@ -1,4 +1,4 @@
-#include "sound/app_audio.h"
+#include "sound/front_program_audio.h"
 
 #include <mmdeviceapi.h>
 #include <tlhelp32.h>
@@ -135,11 +135,11 @@ std::wstring FileDescriptionOfThisSystem(uint32_t pid) noexcept {
     return DescriptionInFile(path);
 }
 
-ForegroundRecord SystemAppAudio::Foreground() { return seams::AppAudio.Foreground(); }
-std::vector<ProcessRecord> SystemAppAudio::Processes() { return seams::AppAudio.Processes(); }
-std::wstring SystemAppAudio::FileDescription(uint32_t pid) { return seams::AppAudio.FileDescription(pid); }
+ForegroundRecord SystemFrontProgramAudio::Foreground() { return seams::FrontProgram.Foreground(); }
+std::vector<ProcessRecord> SystemFrontProgramAudio::Processes() { return seams::FrontProgram.Processes(); }
+std::wstring SystemFrontProgramAudio::FileDescription(uint32_t pid) { return seams::FrontProgram.FileDescription(pid); }
 
-std::vector<SessionRecord> SystemAppAudio::Sessions() {
+std::vector<SessionRecord> SystemFrontProgramAudio::Sessions() {
     std::vector<SessionRecord> sessions;
     controls_.clear();
     ComPtr<IMMDeviceEnumerator> enumerator;
@@ -157,7 +157,7 @@ std::vector<SessionRecord> SystemAppAudio::Sessions() {
     return sessions;
 }
 
-bool SystemAppAudio::SetSession(size_t index, uint32_t volume, bool muted) {
+bool SystemFrontProgramAudio::SetSession(size_t index, uint32_t volume, bool muted) {
     if (index >= controls_.size()) return false;
     ISimpleAudioVolume* control = controls_[index].get();
     const bool levelSet = SUCCEEDED(control->SetMasterVolume(VolumeToScalar(volume), nullptr));

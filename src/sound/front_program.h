@@ -46,7 +46,7 @@ std::vector<size_t> ProgramSessions(uint32_t programPid, const std::vector<Proce
                                     const std::vector<SessionRecord>& sessions);
 
 // What the app commands need from the system. Read only when an app key is pressed.
-class AppAudioSystem {
+class FrontProgramAudio {
 public:
     virtual ForegroundRecord Foreground() = 0;
     virtual std::vector<ProcessRecord> Processes() = 0;
@@ -58,12 +58,16 @@ public:
     virtual std::wstring FileDescription(uint32_t pid) = 0;
 
 protected:
-    ~AppAudioSystem() = default;
+    ~FrontProgramAudio() = default;
 };
 
-enum class AppCommand : uint8_t { VolumeUp, VolumeDown, Mute };
+// What a key does to the program in front: steps its level by step on the 0..65535 scale, up
+// (positive) or down (negative), or, with a step of 0, switches its mute over.
+struct FrontProgramChange {
+    int32_t step = 0;
+};
 
-struct AppCommandResult {
+struct FrontProgramResult {
     bool inFront = false;  // a program was found in front at all
     bool found = false;    // it has sessions (otherwise nothing changed)
     std::wstring name;     // the session's display name, else the file description, else the file name
@@ -74,7 +78,7 @@ struct AppCommandResult {
 // Steps (by step, on the 0..65535 scale) or mutes the sessions of the program in front.
 // All its sessions take the same level: one step from the loudest of them. Mute mutes them all
 // unless all are muted already, which unmutes them all.
-AppCommandResult RunAppCommand(AppAudioSystem& system, AppCommand command, uint32_t step);
+FrontProgramResult ChangeFrontProgram(FrontProgramAudio& system, FrontProgramChange change);
 
 // The display's line for a program in front that plays nothing, in the interface language.
 std::wstring NoSoundText(const std::wstring& name, bool english);
