@@ -18,6 +18,11 @@ constexpr wchar_t kReportFileName[] = L"sonaro-diagnose.txt";
 // A copy that has just started may not have its window yet.
 constexpr DWORD kFindWindowMilliseconds = 5000;
 constexpr UINT kAnswerMilliseconds = 15000;
+constexpr wchar_t kRunningCopyElevated[] =
+    L" It runs as administrator, and Windows keeps commands from programs without those rights away"
+    L" from it: give the command from a prompt started as administrator, or start Sonaro as yourself.";
+// The running copy refused the last command for its rights.
+bool runningCopyElevated = false;
 
 struct RunningCopySearch {
     DWORD self;
@@ -157,8 +162,11 @@ int SendToRunningCopy(const CommandRecord& record) {
     AllowSetForegroundWindow(process);
     COPYDATASTRUCT data{kCommandMagic, sizeof record, const_cast<CommandRecord*>(&record)};
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                             kAnswerMilliseconds, &answer)) {
+    if (!seams::Commands.SendMessageTimeout(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                            SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer)) {
+        // Refused outright, not timed out: Windows keeps messages of a program with fewer rights
+        // away from one running as administrator.
+        runningCopyElevated = GetLastError() == ERROR_ACCESS_DENIED;
         return kCommandNotTaken;
     }
     const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
@@ -172,7 +180,9 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
     } else if (code == kCommandBadInput) {
         TellUser(L"The running copy of Sonaro refused the command.\r\n\r\n" + std::wstring(kCommandUsage), true);
     } else if (code == kCommandNotTaken) {
-        TellUser(kNoRunningCopyAnswered, true);
+        TellUser(runningCopyElevated ? std::wstring(kNoRunningCopyAnswered) + kRunningCopyElevated
+                                     : std::wstring(kNoRunningCopyAnswered),
+                 true);
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
     } else if (command.record.command == static_cast<uint32_t>(ProgramCommand::Diagnose) &&

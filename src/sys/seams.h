@@ -144,6 +144,28 @@ struct SessionCalls {
     decltype(&UnregisterSessionNotificationOfSystem) UnregisterNotification = UnregisterSessionNotificationOfSystem;
 };
 
+// Which messages from programs of lower integrity reach a window (Windows 7 on), looked up by
+// name. A program running as administrator hears the taskbar's announcement only through it.
+inline BOOL WINAPI WindowMessageFilterOfThisSystem(HWND window, UINT message, DWORD action,
+                                                   PCHANGEFILTERSTRUCT status) {
+    static const auto call = SystemFunction<decltype(&::ChangeWindowMessageFilterEx)>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx"));
+    if (!call) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    return call(window, message, action, status);
+}
+
+struct MessageFilterCalls {
+    decltype(&WindowMessageFilterOfThisSystem) ChangeForWindow = WindowMessageFilterOfThisSystem;
+};
+
+// The command handed to the running copy.
+struct CommandCalls {
+    decltype(&::SendMessageTimeoutW) SendMessageTimeout = ::SendMessageTimeoutW;
+};
+
 struct DialogCalls {
     decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
 };
@@ -162,5 +184,7 @@ inline ShellCalls Shell;
 inline WindowCalls Windows;
 inline SessionCalls Session;
 inline DialogCalls Dialogs;
+inline MessageFilterCalls MessageFilter;
+inline CommandCalls Commands;
 
 }  // namespace sonaro::seams
