@@ -1018,8 +1018,9 @@ TEST_F(HotKeys, ACombinationGivenToTwoRowsMarksTheLaterWithTheRowThatHasIt) {
     for (int row = kHotKeyRowCount - 4; row < kHotKeyRowCount; ++row) form().HotKeyField(row).SetHotKey(0);
     form().HotKeyAppMute.SetHotKey(codes[0]);
     form().OptionsButtonOkClick();
-    EXPECT_EQ(TakenTips(form()), (Tips{{6, L"Already given to: Decrease volume"},
-                                      {12, L"Already given to: Increase volume"}}));
+    Tips tips = TakenTips(form());  // in the order the labels were marked
+    std::sort(tips.begin(), tips.end());
+    EXPECT_EQ(tips, (Tips{{6, L"Already given to: Decrease volume"}, {12, L"Already given to: Increase volume"}}));
     form().HotKeyAppMute.SetHotKey(0x604D);
     form().OptionsButtonOkClick();
     EXPECT_FALSE(form().HotKeyRowMarked(12));
