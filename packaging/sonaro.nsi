@@ -406,9 +406,26 @@ Function FinishPageShow
   ${EndIf}
 FunctionEnd
 
+; Starts the installed program with the user's ordinary rights. An installer started as
+; administrator (from an elevated prompt, or "Run as administrator") passes its rights on to
+; what Exec starts, and a program running elevated hears neither the new taskbar's announcement
+; nor the commands of an ordinary prompt (Windows filters their messages). Explorer, which runs
+; with the user's ordinary rights, starts it then.
+Function StartProgram
+  Push $0
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\sonaro.exe"'
+  ${Else}
+    Exec '"$INSTDIR\sonaro.exe"'
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
 Function StartInstalledCopy
   ${If} $WasRunning == 0
-    Exec '"$INSTDIR\sonaro.exe"'
+    Call StartProgram
   ${EndIf}
 FunctionEnd
 
@@ -499,7 +516,7 @@ Section "Sonaro" SecProgram
   ${EndIf}
 
   ${If} $WasRunning == 1
-    Exec '"$INSTDIR\sonaro.exe"'
+    Call StartProgram
   ${EndIf}
 SectionEnd
 
@@ -512,11 +529,18 @@ Section "Uninstall"
   !insertmacro REMOVE_RUN_VALUE HKCU
   !insertmacro REMOVE_RUN_VALUE HKLM
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; Copies a save of the settings left behind (it stages the file beside itself) are no settings.
+  Delete "$INSTDIR\sonaro.ini.tmp*"
+  Delete "$APPDATA\Sonaro\sonaro.ini.tmp*"
+  ; Where the folder cannot be written, the program keeps its settings in %APPDATA%\Sonaro.
   ${If} ${FileExists} "$INSTDIR\sonaro.ini"
+  ${OrIf} ${FileExists} "$APPDATA\Sonaro\sonaro.ini"
     MessageBox MB_YESNO|MB_ICONQUESTION "$(KeepSettings)" /SD IDYES IDYES keep
     Delete "$INSTDIR\sonaro.ini"
+    Delete "$APPDATA\Sonaro\sonaro.ini"
     keep:
   ${EndIf}
+  RMDir "$APPDATA\Sonaro"  ; only when nothing is left in it
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 SectionEnd

@@ -23,6 +23,11 @@ constexpr wchar_t kStartingMutexName[] = L"Sonaro.StartingResidentCopy";
 constexpr DWORD kStartingMilliseconds = 60000;
 constexpr DWORD kLookMilliseconds = 20;
 constexpr UINT kAnswerMilliseconds = 15000;
+constexpr wchar_t kRunningCopyElevated[] =
+    L" It runs as administrator, and Windows keeps commands from programs without those rights away"
+    L" from it: give the command from a prompt started as administrator, or start Sonaro as yourself.";
+// The running copy refused the last command for its rights.
+bool runningCopyElevated = false;
 
 // What a look at the top-level windows found: the copy that takes commands, or the process of
 // one whose main window is made but does not take them yet.
@@ -230,8 +235,11 @@ int SendToRunningCopy(const CommandRecord& record) {
     AllowSetForegroundWindow(process);
     COPYDATASTRUCT data{kCommandMagic, sizeof record, const_cast<CommandRecord*>(&record)};
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                             kAnswerMilliseconds, &answer)) {
+    if (!seams::Commands.SendMessageTimeout(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                            SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer)) {
+        // Refused outright, not timed out: Windows keeps messages of a program with fewer rights
+        // away from one running as administrator.
+        runningCopyElevated = GetLastError() == ERROR_ACCESS_DENIED;
         return kCommandNotTaken;
     }
     const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
@@ -245,7 +253,9 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
     } else if (code == kCommandBadInput) {
         TellUser(L"The running copy of Sonaro refused the command.\r\n\r\n" + std::wstring(kCommandUsage), true);
     } else if (code == kCommandNotTaken) {
-        TellUser(kNoRunningCopyAnswered, true);
+        TellUser(runningCopyElevated ? std::wstring(kNoRunningCopyAnswered) + kRunningCopyElevated
+                                     : std::wstring(kNoRunningCopyAnswered),
+                 true);
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
     } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&

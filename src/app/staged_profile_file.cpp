@@ -67,6 +67,18 @@ void StagedProfileFile::Commit() {
         throw UnableToWrite(file_);  // the destructor removes the copy
     }
     committed_ = true;
+    // Copies an earlier save could not remove (one another program held, say) go now, so that
+    // nothing is left beside the file once a save has succeeded. A folder of such a name, or a
+    // copy still held, stays: the next save tries again.
+    for (const wchar_t* suffix : kStagedSuffixes) {
+        const std::wstring leftover = file_ + suffix;
+        const DWORD attributes = GetFileAttributesW(leftover.c_str());
+        if (leftover == staged_ || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            continue;
+        }
+        seams::Files.SetAttributes(leftover.c_str(), FILE_ATTRIBUTE_NORMAL);
+        seams::Files.Delete(leftover.c_str());
+    }
 }
 
 void StagedProfileFile::Discard() noexcept {

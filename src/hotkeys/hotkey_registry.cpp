@@ -25,19 +25,32 @@ bool HotKeyRegistry::RegisterRow(int row, uint16_t code) {
     // while a field is being edited the row waits for Resume.
     const HotKeyRegistration r = RegistrationForCode(code);
     const bool combination = r.key != 0 && !IsMediaKey(r.key);
-    if (!combination) takenElsewhere_[row] = false;  // nothing for anyone to hold
+    if (!combination) {  // nothing for anyone to hold
+        takenElsewhere_[row] = false;
+        sharedWith_[row] = -1;
+    }
     if (!atomHeld_[row] || !combination || suspended_) return false;
     registered_[row] = system_.Register(static_cast<int>(HotKeyIds[row]), r.modifiers, r.key);
-    // A combination an earlier row holds is the user's own double, not another program's.
-    takenElsewhere_[row] = !registered_[row] && !HeldByEarlierRow(row, r);
+    // A combination another row holds is the user's own double, not another program's.
+    sharedWith_[row] = registered_[row] ? -1 : RowHolding(row, r);
+    takenElsewhere_[row] = !registered_[row] && sharedWith_[row] < 0;
     return registered_[row];
 }
 
-bool HotKeyRegistry::HeldByEarlierRow(int row, const HotKeyRegistration& combination) const {
-    for (int earlier = 0; earlier < row; ++earlier) {
-        if (registered_[earlier] && RegistrationForCode(applied_[earlier]) == combination) return true;
+int HotKeyRegistry::RowHolding(int row, const HotKeyRegistration& combination) const {
+    for (int other = 0; other < kHotKeyRowCount; ++other) {
+        if (other != row && registered_[other] && RegistrationForCode(applied_[other]) == combination) return other;
     }
-    return false;
+    return -1;
+}
+
+void HotKeyRegistry::RegisterRefused() {
+    if (suspended_) return;
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if (atomHeld_[row] && takenElsewhere_[row]) {
+            RegisterRow(row, applied_[row]);
+        }
+    }
 }
 
 void HotKeyRegistry::RegisterAll(const std::array<uint16_t, kHotKeyRowCount>& codes) {

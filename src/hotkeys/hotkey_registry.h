@@ -60,18 +60,30 @@ public:
     // holds it, so that another program has it. Cleared by a later registration of the row
     // that succeeds, and by giving the row no combination.
     bool TakenElsewhere(int row) const { return takenElsewhere_[row]; }
+    // The other row that holds the combination the system refused this row, or -1: the user
+    // gave one combination to two rows, and the earlier in table order has it.
+    int SharedWith(int row) const { return sharedWith_[row]; }
+    // Rows whose combination the system refused, registered once more (the program that held
+    // one may have let it go); rows that have theirs are left as they are.
+    void RegisterRefused();
     bool AtomHeld(int row) const { return atomHeld_[row]; }
     uint16_t Applied(int row) const { return applied_[row]; }
 
 private:
     void Withdraw(int row);
-    bool HeldByEarlierRow(int row, const HotKeyRegistration& combination) const;
+    int RowHolding(int row, const HotKeyRegistration& combination) const;
 
     HotKeySystem& system_;
     std::array<bool, kHotKeyRowCount> atomHeld_{};
     std::array<bool, kHotKeyRowCount> registered_{};
     std::array<uint16_t, kHotKeyRowCount> applied_{};
     std::array<bool, kHotKeyRowCount> takenElsewhere_{};
+    std::array<int, kHotKeyRowCount> sharedWith_ = NoRows();
+    static constexpr std::array<int, kHotKeyRowCount> NoRows() {
+        std::array<int, kHotKeyRowCount> rows{};
+        rows.fill(-1);
+        return rows;
+    }
     bool suspended_ = false;
 };
 

@@ -153,6 +153,28 @@ struct ProcessCalls {
     decltype(&ExecuteFromDesktopOfSystem) ExecuteFromDesktop = ExecuteFromDesktopOfSystem;
 };
 
+// Which messages from programs of lower integrity reach a window (Windows 7 on), looked up by
+// name. A program running as administrator hears the taskbar's announcement only through it.
+inline BOOL WINAPI WindowMessageFilterOfThisSystem(HWND window, UINT message, DWORD action,
+                                                   PCHANGEFILTERSTRUCT status) {
+    static const auto call = SystemFunction<decltype(&::ChangeWindowMessageFilterEx)>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx"));
+    if (!call) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    return call(window, message, action, status);
+}
+
+struct MessageFilterCalls {
+    decltype(&WindowMessageFilterOfThisSystem) ChangeForWindow = WindowMessageFilterOfThisSystem;
+};
+
+// The command handed to the running copy.
+struct CommandCalls {
+    decltype(&::SendMessageTimeoutW) SendMessageTimeout = ::SendMessageTimeoutW;
+};
+
 struct DialogCalls {
     decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
 };
@@ -172,5 +194,7 @@ inline WindowCalls Windows;
 inline SessionCalls Session;
 inline ProcessCalls Processes;
 inline DialogCalls Dialogs;
+inline MessageFilterCalls MessageFilter;
+inline CommandCalls Commands;
 
 }  // namespace sonaro::seams

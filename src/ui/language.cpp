@@ -81,6 +81,8 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
         break;
     case CaptionTarget::OsdMicOff: f.OsdMicOffText = text; break;
     case CaptionTarget::OsdMicOn: f.OsdMicOnText = text; break;
+    case CaptionTarget::HotKeySharedHint: f.HotKeySharedHint = text; break;
+    case CaptionTarget::OsdHotKeyHeld: f.OsdHotKeyHeldText = text; break;
     }
 }
 

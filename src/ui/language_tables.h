@@ -62,6 +62,10 @@ enum class CaptionTarget : uint8_t {
     MicOffTip,
     OsdMicOff,
     OsdMicOn,
+    // A hot key label's tool tip when another row has its combination (the row's label follows),
+    // and what the display says at start-up of a combination another program holds.
+    HotKeySharedHint,
+    OsdHotKeyHeld,
 };
 
 // One text of a window in both languages.
@@ -134,6 +138,8 @@ inline constexpr CaptionRow kExtras[] = {
     {MicOffTip, L"Microphone is off", L"Микрофон выключен"},
     {OsdMicOff, L"Microphone off", L"Микрофон выключен"},
     {OsdMicOn, L"Microphone on", L"Микрофон включён"},
+    {HotKeySharedHint, L"Already given to:", L"Уже задано для:"},
+    {OsdHotKeyHeld, L"Used by another program: choose another in Options", L"Занято другой программой: выберите другое в Опциях"},
 };
 
 constexpr CaptionRow LabelRow(int row) { return {HotKeyLabel, kHotKeyRows[row].english, kHotKeyRows[row].russian, row}; }

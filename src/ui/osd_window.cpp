@@ -64,6 +64,19 @@ void Text(HDC dc, HFONT font, COLORREF colour, const PanelRect& part, const std:
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+// A text that may take more than one line, broken between words and centred in its part as a
+// whole; what does not fit is cut at the part's bottom.
+void WrappedText(HDC dc, HFONT font, COLORREF colour, const PanelRect& part, const std::wstring& text, UINT side) {
+    const Selection selected(dc, font);
+    SetTextColor(dc, colour);
+    const UINT kFormat = side | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+    RECT measured{0, 0, part.width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
+    const int top = part.top + (measured.bottom < part.height ? (part.height - measured.bottom) / 2 : 0);
+    RECT r{part.left, top, part.left + part.width, part.top + part.height};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kFormat | DT_END_ELLIPSIS);
+}
+
 // Alpha of the rounded panel: full inside, a smooth edge on the corners, nothing outside.
 // The pixels become premultiplied, as the layered window wants them.
 void CutCorners(uint32_t* pixels, int width, int height, int radius) {
@@ -157,7 +170,8 @@ void OsdWindow::Show(const OsdContent& content) {
         const PanelRect row{layout.bar.left, layout.picture.top,
                             layout.figure.left + layout.figure.width - layout.bar.left, layout.picture.height};
         // In the name's font: the figure's would cut "Микрофон выключен" in the row.
-        Text(dc, nameFont_.get(), kText, row, content.message, side | DT_END_ELLIPSIS);
+        // A longer message takes two lines there.
+        WrappedText(dc, nameFont_.get(), kText, row, content.message, side);
     } else if (content.levelShown) {
         FillPart(dc, layout.bar, layout.bar.width, kTrack);
         FillPart(dc, layout.bar, BarFill(layout.bar.width, content.volume, content.maxVolume),
@@ -172,6 +186,7 @@ void OsdWindow::Show(const OsdContent& content) {
     CutCorners(static_cast<uint32_t*>(bits_), layout.panel.width, layout.panel.height, layout.corner);
 
     place_ = {layout.panel.left, layout.panel.top};
+    content_ = content;
     shownAt_ = GetTickCount();
     Present(OsdOpacityAfter(0));
     if (!shown_) {

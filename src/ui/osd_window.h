@@ -45,6 +45,8 @@ public:
 
     HWND Handle() const { return handle_; }
     bool Shown() const { return shown_; }
+    // What it showed last.
+    const OsdContent& Content() const { return content_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -55,6 +57,7 @@ private:
 
     HWND handle_ = nullptr;
     bool shown_ = false;
+    OsdContent content_;
     DWORD shownAt_ = 0;
     uint8_t opacity_ = 0;
     // The drawn panel, kept while it is shown (the fade only changes its opacity).

@@ -77,8 +77,16 @@ bool TForm1::CreateWindowOnly(HINSTANCE instance) {
 
     CreateControls();
     CreatePopupMenu1();
-    // The shell announces a re-created taskbar with this registered message.
+    // The shell announces a re-created taskbar with this registered message. Started as
+    // administrator, the program would not hear it from Explorer, which runs with the user's
+    // ordinary rights: Windows keeps registered messages from less trusted programs away unless
+    // the window lets them in. Only this one is let in; the commands (WM_COPYDATA) stay filtered,
+    // so that a program of lower rights cannot drive an elevated copy.
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+    if (taskbarCreatedMessage_ != 0 &&
+        !seams::MessageFilter.ChangeForWindow(Handle, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr)) {
+        seams::NoteFailure("ChangeWindowMessageFilterEx", GetLastError());
+    }
     return true;
 }
 
@@ -217,6 +225,7 @@ void TForm1::CreateControls() {
 
     CreateMorePage(font);
     WatchHotKeyFieldFocus();
+    AddHotKeyFieldTips();
 
     OptionsButtonOk.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::OptionsButtonOk), WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                          {144, 224, 75, 25}, idOptionsButtonOk, font);
@@ -426,7 +435,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (TakenTipText(header)) return 0;
+        if (TakenTipText(header) || FieldTipText(header)) return 0;
         if (header->hwndFrom == PageControlOptions.Handle && header->code == TCN_SELCHANGE) {
             PageControlOptions.SyncSheets();
         }

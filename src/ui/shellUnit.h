@@ -140,8 +140,11 @@ public:
     // The microphone icon's tip and what the display says on a mic key, in the present language.
     std::wstring MicOffTip, OsdMicOffText, OsdMicOnText;
     OsdWindow Osd;
-    // The tool tip of a hot key label whose combination another program holds.
-    std::wstring HotKeyTakenHint;
+    // The tool tip of a hot key label whose combination another program holds, and the start of
+    // the one of a label whose combination another row has (that row's label follows it).
+    std::wstring HotKeyTakenHint, HotKeySharedHint;
+    // What the display says at start-up beside a combination another program holds.
+    std::wstring OsdHotKeyHeldText;
 
     // The tray menu and its items.
     UniqueMenu PopupMenu1;
@@ -158,8 +161,15 @@ public:
     // The hot key fields and their labels in the order of the hot key rows.
     THotKey& HotKeyField(int row) { return HotKeyFields[row]; }
     TControl& HotKeyLabel(int row) { return HotKeyLabels[row]; }
-    // Whether the row's label shows that another program holds its combination.
+    // Whether the row's label shows that another program, or another row, holds its combination.
     bool HotKeyRowMarked(int row) const { return hotKeyTaken_[row]; }
+    // The tool tip of a marked row's label, in the present language (empty when not marked).
+    std::wstring HotKeyRowMarkText(int row) const;
+    // A combination as the hot key fields show it ("Ctrl + Alt + Page Up").
+    static std::wstring HotKeyCombinationName(uint16_t code);
+    // The tool tip of a hot key field: its combination when the field is too narrow to show it
+    // whole, else nothing.
+    std::wstring HotKeyFieldTip(int row) const;
 
     // The volume step chosen on the page "More", 1 to 20 per cent.
     int32_t StepPercent() const;
@@ -330,10 +340,19 @@ private:
     bool sessionWatched_ = false;      // session change notifications registered
     bool sessionWanted_ = false;       // and asked for, from start-up to the end
     void WatchHotKeyFieldFocus();
-    // Rows whose last registration another program refused, shown on their labels.
+    // Rows whose last registration another program or another row held, shown on their labels.
     bool hotKeyTaken_[kHotKeyRowCount] = {};
+    int hotKeySharedWith_[kHotKeyRowCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    static_assert(kHotKeyRowCount == 13, "one -1 per row above");
+    std::wstring takenTipText_;  // the text handed to the tool tip last
     HWND takenTip_ = nullptr;  // the tool tip of those labels; destroyed with the window
-    void MarkHotKeyRow(int row, bool taken);
+    HWND fieldTip_ = nullptr;  // the tool tip of the hot key fields; destroyed with the window
+    std::wstring fieldTipText_;
+    void AddHotKeyFieldTips();
+    bool FieldTipText(NMHDR* header);
+    void MarkHotKeyRow(int row, bool taken, int sharedWith);
+    // At start-up, the display names once the combinations other programs hold.
+    void TellHeldHotKeys();
     // Shows on the labels which rows the registry found taken by another program.
     void ShowTakenRows();
     // The label colours and tool tip texts of marked rows; false when not theirs.

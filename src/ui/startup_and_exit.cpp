@@ -15,6 +15,7 @@ void TForm1::FormCreate() {
         return;
     }
     RegisterHotKeys();
+    TellHeldHotKeys();
     OptionsShownOnce = false;
     Sound.SoundOn = true;
     SelectMasterVolumeBackend(Sound, Handle);

@@ -136,6 +136,10 @@ void TForm1::TaskbarCreated() {
     }
     // The microphone's icon stands beside it, as before; still there, it is brought up to date.
     if (micIconShown_ && !SendMicIcon(NIM_ADD)) SendMicIcon(NIM_MODIFY);
+    // A new taskbar comes with a new log-on or a restarted shell, when programs started with it
+    // may have let go of a combination they took first: the refused rows are tried again.
+    HotKeys.RegisterRefused();
+    ShowTakenRows();
 }
 
 }  // namespace sonaro

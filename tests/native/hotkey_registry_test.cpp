@@ -104,6 +104,71 @@ TEST_F(HotKeyRegistryTest, OfTwoRowsWithOneCombinationTheEarlierKeepsIt) {
     EXPECT_FALSE(registry.Registered(2));
 }
 
+TEST_F(HotKeyRegistryTest, ARowRefusedForTheUsersOwnDoubleKnowsWhichRowHasIt) {
+    // The volume-up combination given to every row: each later row names the first, the
+    // newest rows (on the page "More") as much as the designed ones.
+    std::array<uint16_t, kHotKeyRowCount> same{};
+    same.fill(kCtrlAltUp);
+    registry.RegisterAll(same);
+    EXPECT_EQ(registry.SharedWith(0), -1);
+    for (int row = 1; row < kHotKeyRowCount; ++row) {
+        EXPECT_FALSE(registry.Registered(row)) << row;
+        EXPECT_EQ(registry.SharedWith(row), 0) << row;
+        EXPECT_FALSE(registry.TakenElsewhere(row)) << row;
+    }
+
+    // Registered alone, a row meets the combination of a later row too.
+    registry.RegisterAll(Codes({kCtrlAltUp, 0, 0, kCtrlAltDown}));
+    EXPECT_FALSE(registry.RegisterRow(1, kCtrlAltDown));
+    EXPECT_EQ(registry.SharedWith(1), 3);
+
+    // Given a free combination, or none, the row names no other.
+    EXPECT_TRUE(registry.RegisterRow(1, kCtrlAltM));
+    EXPECT_EQ(registry.SharedWith(1), -1);
+    EXPECT_FALSE(registry.RegisterRow(2, kCtrlAltUp));
+    EXPECT_EQ(registry.SharedWith(2), 0);
+    registry.RegisterRow(2, 0);
+    EXPECT_EQ(registry.SharedWith(2), -1);
+
+    // Another program's refusal is no double.
+    system.heldElsewhere.insert({3, 0x28});
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltDown}));
+    EXPECT_EQ(registry.SharedWith(1), -1);
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+}
+
+TEST_F(HotKeyRegistryTest, OnlyRowsAnotherProgramRefusedAreTriedAgain) {
+    system.heldElsewhere.insert({3, 0x28});  // Ctrl+Alt+Down
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltDown, kCtrlAltUp}));
+    ASSERT_TRUE(registry.TakenElsewhere(1));
+    ASSERT_EQ(registry.SharedWith(2), 0);
+
+    // Still held: tried once more, nothing else touched.
+    system.calls.clear();
+    registry.RegisterRefused();
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"register " + std::to_string(Id(1)) + " refused"}));
+    EXPECT_TRUE(registry.TakenElsewhere(1));
+
+    // While a field is being edited nothing is registered.
+    system.heldElsewhere.clear();
+    registry.Suspend();
+    system.calls.clear();
+    registry.RegisterRefused();
+    EXPECT_TRUE(system.calls.empty());
+    registry.Resume();
+
+    // Let go meanwhile: taken, and the row is no longer marked.
+    registry.RegisterAll(Codes({kCtrlAltUp, kCtrlAltDown}));
+    system.heldElsewhere.insert({3, 0x4D});
+    registry.RegisterRow(2, kCtrlAltM);
+    system.heldElsewhere.clear();
+    system.calls.clear();
+    registry.RegisterRefused();
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"register " + std::to_string(Id(2))}));
+    EXPECT_TRUE(registry.Registered(2));
+    EXPECT_FALSE(registry.TakenElsewhere(2));
+}
+
 TEST_F(HotKeyRegistryTest, NothingIsRegisteredWithoutAKeyOrWithoutAnAtom) {
     EXPECT_FALSE(registry.RegisterRow(0, 0));
     EXPECT_FALSE(registry.RegisterRow(1, 0x6000));  // modifiers alone

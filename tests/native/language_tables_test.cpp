@@ -53,7 +53,7 @@ TEST(LanguageTables, TheDesignedTextsInTheirOrderThenTheOthers) {
             EXPECT_TRUE(seen.insert(r.target).second) << "target " << static_cast<int>(r.target) << " twice";
         }
     }
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::OsdMicOn));  // all but HotKeyLabel
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::OsdHotKeyHeld));  // all but HotKeyLabel
     EXPECT_EQ(labelRows.size(), static_cast<size_t>(kHotKeyRowCount));
 }
 
@@ -82,6 +82,9 @@ TEST(LanguageTables, ThePageMoreInBothLanguages) {
     EXPECT_STREQ(row(CaptionTarget::OsdMicOff).russian, L"Микрофон выключен");
     EXPECT_STREQ(row(CaptionTarget::OsdMicOn).english, L"Microphone on");
     EXPECT_STREQ(row(CaptionTarget::OsdMicOn).russian, L"Микрофон включён");
+    EXPECT_STREQ(row(CaptionTarget::HotKeySharedHint).english, L"Already given to:");
+    EXPECT_STREQ(row(CaptionTarget::HotKeySharedHint).russian, L"Уже задано для:");
+    EXPECT_STREQ(row(CaptionTarget::OsdHotKeyHeld).english, L"Used by another program: choose another in Options");
     for (size_t i = kDesignedCaptionCount; i < kCaptionTable.size(); ++i) {
         EXPECT_STRNE(kCaptionTable[i].english, kCaptionTable[i].russian) << "row " << i + 1 << " is not translated";
     }

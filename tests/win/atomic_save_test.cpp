@@ -349,6 +349,41 @@ TEST_F(AtomicSave, AFolderWhereTheCopyGoesDoesNotStopApply) {
     }
 }
 
+TEST_F(AtomicSave, ASaveThatSucceedsRemovesTheCopiesAnEarlierFailedSaveLeft) {
+    // An earlier save could not remove its copy (another program held it, say) and the one
+    // after it went to the next name: whatever of them is left goes with the next good save.
+    const std::wstring staged = StagedProfileFile(settingsPath).WritePath();
+    const struct {
+        const char* what;
+        bool folderAtFirstName;
+    } cases[] = {{"copies left under the later names", false}, {"a folder where the first copy goes", true}};
+    for (const auto& c : cases) {
+        RemoveLeftovers();
+        Writes.clear();
+        WriteWholeFile(settingsPath, kHandWritten);
+        if (c.folderAtFirstName) {
+            ASSERT_TRUE(CreateDirectoryW(staged.c_str(), nullptr));
+        }
+        WriteWholeFile(settingsPath + L".tmp1", "[Hot");
+        WriteWholeFile(settingsPath + L".tmp2", "[HotKeys]\r\n");
+        SetFileAttributesW((settingsPath + L".tmp2").c_str(), FILE_ATTRIBUTE_READONLY);
+        ChangeSettings();
+
+        EXPECT_EQ(WriteParamsError(), L"<no error>") << c.what;
+
+        EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), WrittenInPlace(kHandWritten)) << c.what;
+        std::vector<std::wstring> expected{name};
+        if (c.folderAtFirstName) expected.push_back(staged.substr(folder.size()));
+        std::vector<std::wstring> found = FilesOfTheSettings();
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.what;
+        if (c.folderAtFirstName) {
+            EXPECT_EQ(GetFileAttributesW(staged.c_str()), DWORD(FILE_ATTRIBUTE_DIRECTORY));
+        }
+    }
+}
+
 TEST_F(AtomicSave, WhenNoPlaceForTheCopyIsLeftTheDesignedErrorComes) {
     // Folders at every name the copy may take.
     std::vector<std::wstring> folders;

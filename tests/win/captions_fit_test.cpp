@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "common/pseudo_language.h"
 #include "ui/controls.h"
+#include "ui/dpi.h"
 #include "ui/shellUnit2.h"
 
 namespace sonaro::testing {
@@ -437,6 +439,58 @@ bool ShowsArrows(HWND tabs) {
 
 // The tabs keep the control's own look when they fit with it, and are narrowed only when they
 // would not: compared with an untouched tab control of the same size and font.
+// What the tool tip of the hot key fields says over a field, asked as the tip asks when shown.
+std::wstring FieldTipShown(const TForm1& form, int row) {
+    HWND found = nullptr;
+    for (HWND w = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w;
+         w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+        if (GetWindow(w, GW_OWNER) != form.Handle) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = form.Handle;
+        tool.uId = reinterpret_cast<UINT_PTR>(form.HotKeyFields[row].Handle);
+        if (SendMessageW(w, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) found = w;
+    }
+    if (!found) return L"<no tool>";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.Handle;
+    tool.uId = reinterpret_cast<UINT_PTR>(form.HotKeyFields[row].Handle);
+    wchar_t text[128] = {};
+    tool.lpszText = text;
+    SendMessageW(found, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+TEST_F(CaptionsFit, AHotKeyFieldTooNarrowForItsCombinationShowsItWholeInItsTip) {
+    // The longest combination the installer suggests (the next-track key), in every field.
+    constexpr uint16_t kCtrlShiftAltPageDown = 0xE022;
+    const std::wstring longest = TForm1::HotKeyCombinationName(kCtrlShiftAltPageDown);
+    ASSERT_EQ(std::count(longest.begin(), longest.end(), L'+'), 3) << Narrow(longest);
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const THotKey& field = form().HotKeyFields[row];
+        field.SetHotKey(kCtrlShiftAltPageDown);
+        RECT client{};
+        GetClientRect(field.Handle, &client);
+        const bool fits = TextExtent(field.Handle, longest).cx <= client.right - 4 * GetSystemMetrics(SM_CXBORDER);
+        const std::string where = "row " + std::to_string(row) + ", " + std::to_string(dpi_) + " dpi";
+        // The designed fields keep their places: what does not fit is in the tip, whole.
+        EXPECT_EQ(FieldTipShown(form(), row), fits ? L"" : longest) << where;
+        if (row < kDesignedHotKeyRowCount) {
+            EXPECT_EQ(field.PlaceInParentPixels().right - field.PlaceInParentPixels().left,
+                      Scaled(kHotKeyFieldWidth)) << where;
+        }
+        // A combination that fits needs no tip; nor does an empty field.
+        field.SetHotKey(0x404D);  // Ctrl+M
+        EXPECT_EQ(FieldTipShown(form(), row), L"") << where;
+        field.SetHotKey(0);
+        EXPECT_EQ(FieldTipShown(form(), row), L"") << where;
+    }
+    // In the system's font at the designed width the longest does not fit the first page's fields.
+    form().HotKeyWinampNext.SetHotKey(kCtrlShiftAltPageDown);
+    EXPECT_EQ(FieldTipShown(form(), 5), longest) << dpi_ << " dpi";
+}
+
 TEST_F(CaptionsFit, TabsAreNarrowedOnlyWhenTheirRowWouldNotFit) {
     TForm1& f = form();
     const HWND tabs = f.PageControlOptions.Handle;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_channel.h"
 #include "app/command_line.h"
 #include "sound/endpoint_volume.h"
 #include "sys/com_ptr.h"
@@ -250,6 +251,42 @@ TEST_F(CommandLine, CommandsGivenAtTheSameMomentWithoutARunningCopyAreAllCarried
     for (auto& command : commands) EXPECT_EQ(command->WaitExit(4 * kStart), 0u) << "no command is lost";
     EXPECT_EQ(CopiesOf(install.Exe()).size(), 1u) << "one resident copy, and no second copy's box";
     EndResidentCopy(install.Exe(), [&](const std::wstring& arguments) { return Run(arguments); });
+}
+
+// The running copy's window refusing the command as Windows refuses it, or not answering in time.
+DWORD SendError = 0;
+LRESULT WINAPI SendRefused(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR) {
+    SetLastError(SendError);
+    return FALSE;
+}
+
+TEST_F(CommandLine, ACommandARunningCopyAsAdministratorRefusesSaysWhy) {
+    SonaroProcess resident(install.Exe());
+    ASSERT_NE(resident.WaitMainWindow(kStart), nullptr);
+    const ParsedCommandLine command = ParseCommandLine({L"/volume", L"30"});
+    ASSERT_EQ(command.kind, ParsedCommandLine::Kind::Command);
+    const struct {
+        DWORD error;
+        bool elevated;
+    } cases[] = {{ERROR_ACCESS_DENIED, true}, {ERROR_TIMEOUT, false}};
+    for (const auto& c : cases) {
+        SendError = c.error;
+        SeamSwap<decltype(seams::Commands.SendMessageTimeout)> send(seams::Commands.SendMessageTimeout, SendRefused);
+        EXPECT_EQ(SendToRunningCopy(command.record), kCommandNotTaken) << c.error;
+        // What the user reads, in the output the command was redirected to.
+        const HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+        SetStdHandle(STD_ERROR_HANDLE, file);
+        AnswerCommand(command, kCommandNotTaken);
+        SetStdHandle(STD_ERROR_HANDLE, standardError);
+        CloseHandle(file);
+        const std::string said = Narrow(ReadWholeFile(output));
+        EXPECT_EQ(said.rfind("The running copy of Sonaro did not take the command.", 0), 0u) << said;
+        EXPECT_EQ(said.find("runs as administrator") != std::string::npos, c.elevated) << said;
+    }
+    EXPECT_TRUE(resident.Running());
 }
 
 TEST_F(CommandLine, BadInputWithoutAConsoleShowsTheUsageInABox) {

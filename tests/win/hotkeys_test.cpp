@@ -939,15 +939,14 @@ using Tips = std::vector<std::pair<int, std::wstring>>;
 constexpr COLORREF kWarning = RGB(192, 0, 0);
 
 TEST_F(HotKeys, ACombinationHeldByAnotherProgramMarksItsLabelUntilAFreeOneRegisters) {
-    auto codes = StandardCodes();
-    codes[6] = codes[1];  // the user's own double: refused too, but not another program's doing
+    const auto codes = StandardCodes();
     {
         OtherProgramHolding other(kStandard[2].code);
         ASSERT_TRUE(other.Holding());
         OtherProgramHolding another(kStandard[8].code);
         ASSERT_TRUE(another.Holding());
         Start(codes);
-        EXPECT_TRUE(boxes.Boxes.empty());  // start-up stays silent
+        EXPECT_TRUE(boxes.Boxes.empty());  // no message box: the display says it (below)
         for (int row = 0; row < kHotKeyRowCount; ++row) {
             EXPECT_EQ(form().HotKeyRowMarked(row), row == 2 || row == 8) << row;
             EXPECT_EQ(LabelTextColor(form().HotKeyLabel(row)) == kWarning, row == 2 || row == 8) << row;
@@ -990,6 +989,79 @@ TEST_F(HotKeys, ARowLeftWithoutAKeyLosesItsMark) {
     form().HotKeyShutdown.SetHotKey(0);
     form().OptionsButtonOkClick();
     EXPECT_FALSE(form().HotKeyRowMarked(4));
+}
+
+TEST_F(HotKeys, ACombinationGivenToTwoRowsMarksTheLaterWithTheRowThatHasIt) {
+    // The volume-up combination given to the four newest rows as well.
+    auto codes = StandardCodes();
+    for (int row = kHotKeyRowCount - 4; row < kHotKeyRowCount; ++row) codes[row] = codes[0];
+    Start(codes);
+    for (int row = 0; row < kHotKeyRowCount; ++row) {
+        const bool double_ = row >= kHotKeyRowCount - 4;
+        EXPECT_EQ(form().HotKeyRowMarked(row), double_) << row;
+        EXPECT_EQ(LabelTextColor(form().HotKeyLabel(row)) == kWarning, double_) << row;
+        EXPECT_FALSE(form().HotKeys.TakenElsewhere(row)) << row;  // the user's own double
+    }
+    const Tips russian{{9, L"Уже задано для: Увеличить громкость"},
+                       {10, L"Уже задано для: Увеличить громкость"},
+                       {11, L"Уже задано для: Увеличить громкость"},
+                       {12, L"Уже задано для: Увеличить громкость"}};
+    EXPECT_EQ(TakenTips(form()), russian);
+    EXPECT_FALSE(form().Osd.Shown()) << "a double is no other program's doing";
+    form().ComboBox1.SetItemIndex(1);
+    form().ComboBox1Change();
+    EXPECT_EQ(TakenTips(form())[0], (std::pair<int, std::wstring>{9, L"Already given to: Increase volume"}));
+
+    // A double of a designed row on the first page is marked the same way; the row given a free
+    // combination loses its mark.
+    form().HotKeyWinampPrev.SetHotKey(codes[1]);
+    for (int row = kHotKeyRowCount - 4; row < kHotKeyRowCount; ++row) form().HotKeyField(row).SetHotKey(0);
+    form().HotKeyAppMute.SetHotKey(codes[0]);
+    form().OptionsButtonOkClick();
+    Tips tips = TakenTips(form());  // in the order the labels were marked
+    std::sort(tips.begin(), tips.end());
+    EXPECT_EQ(tips, (Tips{{6, L"Already given to: Decrease volume"}, {12, L"Already given to: Increase volume"}}));
+    form().HotKeyAppMute.SetHotKey(0x604D);
+    form().OptionsButtonOkClick();
+    EXPECT_FALSE(form().HotKeyRowMarked(12));
+    EXPECT_EQ(TakenTips(form()), (Tips{{6, L"Already given to: Decrease volume"}}));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(HotKeys, ACombinationHeldAtStartUpIsSaidOnceAndTriedAgainWithANewTaskbar) {
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    {
+        OtherProgramHolding other(kStandard[3].code);
+        ASSERT_TRUE(other.Holding());
+        Start(StandardCodes());
+        ASSERT_TRUE(form().HotKeyRowMarked(3));
+        // The display names the combination as the field shows it, and where to choose another.
+        ASSERT_TRUE(form().Osd.Shown());
+        const std::wstring name = TForm1::HotKeyCombinationName(kStandard[3].code);
+        EXPECT_EQ(std::count(name.begin(), name.end(), L'+'), 2) << Narrow(name);
+        EXPECT_EQ(form().Osd.Content().deviceName, name);
+        EXPECT_EQ(form().Osd.Content().message, L"Занято другой программой: выберите другое в Опциях");
+        SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-ru-hotkey-held.bmp"));
+        form().Osd.Hide();
+
+        // Still held when the taskbar comes: tried again, still marked, and not said again.
+        SendMessageW(form().Handle, taskbarCreated, 0, 0);
+        EXPECT_TRUE(form().HotKeyRowMarked(3));
+        EXPECT_FALSE(form().HotKeys.Registered(3));
+        EXPECT_FALSE(form().Osd.Shown());
+    }
+    // Let go (a program started at log-on gave it back): the new taskbar brings it in.
+    SendMessageW(form().Handle, taskbarCreated, 0, 0);
+    EXPECT_TRUE(form().HotKeys.Registered(3));
+    EXPECT_FALSE(form().HotKeyRowMarked(3));
+    EXPECT_TRUE(Taken(kStandard[3].code));
+    EXPECT_FALSE(form().Osd.Shown());
+    for (int row = 0; row < kHotKeyRowCount; ++row) EXPECT_TRUE(form().HotKeys.Registered(row)) << row;
+}
+
+TEST_F(HotKeys, NothingIsSaidAtStartUpWhenEveryCombinationIsFree) {
+    Start(StandardCodes());
+    EXPECT_FALSE(form().Osd.Shown());
 }
 
 }  // namespace

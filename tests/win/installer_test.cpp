@@ -430,6 +430,7 @@ public:
     bool Ends() const {
         return ok_ && WaitUntil([&] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, 60000);
     }
+    DWORD Id() const { return info_.dwProcessId; }
 
 private:
     static BOOL CALLBACK AddText(HWND child, LPARAM all) {
@@ -535,6 +536,76 @@ TEST_F(Installer, PagesOfANewInstallationAndOfAnUpgradeInBothLanguages) {
         DeleteFileW(uninstaller.c_str());
         ForgetLeftoverHotKeyAtoms();
     }
+}
+
+// A message box of the process that shows the text, or nullptr.
+HWND MessageBoxSaying(DWORD process, const std::wstring& text) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == process && IsWindowVisible(w) && MessageBoxText(w).find(text) != std::wstring::npos) return w;
+    }
+    return nullptr;
+}
+
+TEST_F(Installer, TheUninstallerLeavesNoCopyOfASaveAndNoSettingsTheUserDidNotKeep) {
+    const std::wstring fallback = ShellFolder(CSIDL_APPDATA) + L"\\Sonaro";
+    const std::wstring fallbackSettings = fallback + L"\\sonaro.ini";
+    const auto leaveCopiesOfASave = [&] {
+        // A save that another program held in the middle leaves its copies beside the file.
+        WriteWholeFile(settings + L".tmp", "[Hot");
+        WriteWholeFile(settings + L".tmp1", "[HotKeys]\r\n");
+        CreateDirectoryW(fallback.c_str(), nullptr);
+        WriteWholeFile(fallbackSettings, "[Options]\r\nLang=1\r\n");
+        WriteWholeFile(fallbackSettings + L".tmp", "[Opt");
+    };
+    {
+        SCOPED_TRACE("silent, with no settings file beside the program: the folder goes");
+        ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+        while (const DWORD pid = RunningCopy(exe)) EndProcess(pid);
+        DeleteFileW(settings.c_str());
+        leaveCopiesOfASave();
+        ASSERT_EQ(RunToEnd(uninstaller, L"/S"), 0u);
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); }, 60000)) << "the installation folder is removed";
+        EXPECT_FALSE(Exists(settings + L".tmp"));
+        EXPECT_FALSE(Exists(fallbackSettings + L".tmp"));
+        EXPECT_EQ(Narrow(ReadWholeFile(fallbackSettings)), "[Options]\r\nLang=1\r\n") << "silent keeps the settings";
+    }
+    {
+        SCOPED_TRACE("settings not kept: both settings files and the fallback folder go");
+        ASSERT_EQ(RunToEnd(setup, L"/S /LANG=en"), 0u);
+        while (const DWORD pid = RunningCopy(exe)) EndProcess(pid);
+        leaveCopiesOfASave();
+        ASSERT_TRUE(Exists(settings));
+        // Run in place (_?=), so that its windows are those of the process started here.
+        InstallerWindow uninstall(uninstaller, L"/LANG=en _?=" + folder);
+        ASSERT_TRUE(uninstall.WaitForPage(L"Uninstall"));
+        uninstall.Next();
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (box = MessageBoxSaying(uninstall.Id(), L"Keep your Sonaro settings")) != nullptr; },
+                              60000));
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(exe); }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(fallback); }, 60000)) << "the fallback folder is removed";
+        EXPECT_FALSE(Exists(settings));
+        EXPECT_FALSE(Exists(settings + L".tmp"));
+        EXPECT_FALSE(Exists(settings + L".tmp1"));
+        // Only the uninstaller, which runs in place here, is left; run as Windows runs it (a copy
+        // of itself elsewhere) it removes that too, as the silent case shows.
+        WIN32_FIND_DATAW data;
+        std::vector<std::wstring> left;
+        const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (data.cFileName[0] != L'.') left.push_back(data.cFileName);
+            } while (FindNextFileW(search, &data));
+            FindClose(search);
+        }
+        EXPECT_EQ(left, std::vector<std::wstring>{L"uninstall.exe"});
+    }
+    DeleteFileW(fallbackSettings.c_str());
+    DeleteFileW((fallbackSettings + L".tmp").c_str());
+    RemoveDirectoryW(fallback.c_str());
 }
 
 }  // namespace

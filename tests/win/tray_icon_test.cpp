@@ -91,6 +91,55 @@ TEST_F(TrayIcon, ANewTaskbarGetsTheIconBackInItsCurrentLook) {
     EXPECT_EQ(TrayRecorder::Calls.size(), calls);
 }
 
+// What the window asked of the message filter, and what the filter answers.
+struct FilterChange {
+    HWND window;
+    UINT message;
+    DWORD action;
+    bool operator==(const FilterChange&) const = default;
+};
+std::vector<FilterChange> FilterChanges;
+BOOL FilterAnswer = TRUE;
+BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+    FilterChanges.push_back({window, message, action});
+    if (!FilterAnswer) SetLastError(ERROR_ACCESS_DENIED);
+    return FilterAnswer;
+}
+
+// Started as administrator, the program lets the taskbar's announcement through the filter that
+// keeps messages of less trusted programs away, and nothing else: its commands stay filtered.
+class ElevatedCopy : public TrayIcon {
+protected:
+    explicit ElevatedCopy(BOOL answer = TRUE) {  // before the window is made
+        FilterChanges.clear();
+        FilterAnswer = answer;
+    }
+    SeamSwap<decltype(seams::MessageFilter.ChangeForWindow)> filter{seams::MessageFilter.ChangeForWindow,
+                                                                   RecordFilterChange};
+};
+
+// Refused (a process of low integrity, or a system without the call): the window is made all the
+// same, and an announcement that does arrive still brings the icon back.
+class ElevatedCopyRefused : public ElevatedCopy {
+protected:
+    ElevatedCopyRefused() : ElevatedCopy(FALSE) {}
+};
+
+TEST_F(ElevatedCopy, OnlyTheTaskbarsAnnouncementIsLetThroughTheFilter) {
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    EXPECT_EQ(FilterChanges, (std::vector<FilterChange>{{form().Handle, taskbarCreated, MSGFLT_ALLOW}}));
+    for (const FilterChange& change : FilterChanges) EXPECT_NE(change.message, UINT(WM_COPYDATA));
+}
+
+TEST_F(ElevatedCopyRefused, TheWindowRunsOnAndTheIconComesBackWithTheTaskbar) {
+    ASSERT_EQ(FilterChanges.size(), 1u);
+    form().AddTrayIcon();
+    TrayRecorder::Calls.clear();
+    SendMessageW(form().Handle, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_FALSE(TrayRecorder::Calls.empty());
+    EXPECT_EQ(TrayRecorder::Calls.front().operation, DWORD(NIM_ADD));
+}
+
 TEST_F(TrayIcon, AFirstAddThatFailsComesBackWithTheTaskbar) {
     TForm1& f = form();
     TrayRecorder::Answer = [](DWORD) { return FALSE; };  // no taskbar yet, as at log-on
