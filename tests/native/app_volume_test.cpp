@@ -59,12 +59,24 @@ TEST(AppVolume, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
         {"a new child under a new id", {2050, 2000, 2600, L"browser.exe"}, true},
         {"a new child under the old id", {2020, 2000, 2500, L"browser.exe"}, true},
         {"an older process under the old id", {2020, 2000, 1500, L"other.exe"}, false},
+        {"a child started in the same tick as the browser", {2050, 2000, 2000, L"browser.exe"}, true},
+        {"a child one tick older than the browser", {2050, 2000, 1999, L"other.exe"}, false},
     };
     for (const Case& c : cases) {
         const std::vector<ProcessRecord> processes = {{2000, 600, 2000, L"browser.exe"}, c.child};
         const std::vector<SessionRecord> sessions = {{c.child.pid, 0, L"", 1000, false}};
         EXPECT_EQ(ProgramSessions(2000, processes, sessions).size(), c.followed ? 1u : 0u) << c.name;
     }
+}
+
+TEST(AppVolume, AProgramThatPlaysItselfKeepsToItsOwnSessions) {
+    // Its children and namesakes may play too (another tab, another window of the same
+    // program); its keys change only what it plays itself.
+    const std::vector<ProcessRecord> processes = {
+        {2000, 600, 2000, L"browser.exe"}, {2050, 2000, 2600, L"browser.exe"}, {2100, 600, 2700, L"browser.exe"}};
+    const std::vector<SessionRecord> sessions = {
+        {2050, 0, L"", 1000, false}, {2000, 0, L"", 1000, false}, {2100, 0, L"", 1000, false}};
+    EXPECT_EQ(ProgramSessions(2000, processes, sessions), (std::vector<size_t>{1}));
 }
 
 TEST(AppVolume, AProcessThatNamesItselfAsParentEndsTheSearch) {
