@@ -59,7 +59,7 @@ TEST(AppVolume, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
         {"a new child under a new id", {2050, 2000, 2600, L"browser.exe"}, true},
         {"a new child under the old id", {2020, 2000, 2500, L"browser.exe"}, true},
         {"an older process under the old id", {2020, 2000, 1500, L"other.exe"}, false},
-        {"a child started in the same tick as the browser", {2050, 2000, 2000, L"browser.exe"}, true},
+        {"a child started in the same tick as the browser", {2050, 2000, 2000, L"helper.exe"}, true},
         {"a child one tick older than the browser", {2050, 2000, 1999, L"other.exe"}, false},
     };
     for (const Case& c : cases) {
