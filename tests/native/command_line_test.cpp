@@ -167,6 +167,9 @@ TEST(CheckCommandRecord, AcceptsOnlyWhatTheSenderCouldHaveMade) {
         {"device namespace", diagnoseTo(L"\\\\.\\PhysicalDrive0"), RecordCheck::BadPath},
         {"raw namespace", diagnoseTo(L"\\\\?\\C:\\r.txt"), RecordCheck::BadPath},
         {"control character", diagnoseTo(L"C:\\r\n.txt"), RecordCheck::BadPath},
+        {"DEL", diagnoseTo(L"C:\\r\x7f.txt"), RecordCheck::BadPath},
+        {"the last character before DEL", diagnoseTo(L"C:\\r~.txt"), RecordCheck::Valid},
+        {"a share without its server", diagnoseTo(L"\\\\\\server\\r.txt"), RecordCheck::BadPath},
     };
     for (const auto& c : cases) {
         CommandRecord received;

@@ -11,12 +11,20 @@ TEST(DiagnoseReportText, OneLinePerFactEvenWhenAValueHoldsLineBreaks) {
         {L"device", L"Speakers\r\nbackend: forged\tname"},
         {L"settings", L"C:\\Звук\\sonaro.ini"},
         {L"odd", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x"},
+        {L"pair", std::wstring{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDD0A)} + L"!"},
+        {L"wide", std::wstring(1, static_cast<wchar_t>(0x1F50A))},
+        {L"low first", std::wstring{static_cast<wchar_t>(0xDD0A), static_cast<wchar_t>(0xD83D)}},
+        {L"del", L"a\x7f" L"b~"},
     });
     EXPECT_EQ(text,
               "version: 1.2.0\r\n"
               "device: Speakers  backend: forged name\r\n"
               "settings: C:\\\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA\\sonaro.ini\r\n"
-              "odd:  x\r\n");
+              "odd:  x\r\n"
+              "pair: \xF0\x9F\x94\x8A!\r\n"  // U+1F50A, as Windows' 16-bit text holds it
+              "wide: \xF0\x9F\x94\x8A\r\n"
+              "low first:   \r\n"
+              "del: a b~\r\n");
 }
 
 TEST(HotKeyCombinationText, NamesTheModifiersAndTheKey) {
@@ -32,6 +40,10 @@ TEST(HotKeyCombinationText, NamesTheModifiersAndTheKey) {
         {0xE030, L"Ctrl+Alt+Shift+0"},
         {0x00FF, L"key 0xFF"},
         {0x4087, L"Ctrl+F24"},
+        {0x4060, L"Ctrl+Num 0"},
+        {0xC069, L"Ctrl+Alt+Num 9"},
+        {0x406A, L"Ctrl+Num *"},
+        {0x405F, L"Ctrl+key 0x5F"},  // the key below Num 0
     };
     for (const auto& c : cases) EXPECT_EQ(HotKeyCombinationText(c.code), c.text) << c.code;
 }

@@ -22,7 +22,7 @@ const std::vector<SessionRecord> kSessions = {
     {7100, 0, L"", 25000, false},
 };
 
-TEST(AppVolume, EachProgramFindsItsOwnSessions) {
+TEST(FrontProgram, EachProgramFindsItsOwnSessions) {
     struct Case {
         const char* name;
         ForegroundRecord front;
@@ -46,7 +46,7 @@ TEST(AppVolume, EachProgramFindsItsOwnSessions) {
     }
 }
 
-TEST(AppVolume, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
+TEST(FrontProgram, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
     // The browser's audio child has gone and another plays now: under a new id, under the old
     // id again (created after the browser), or the old id holds a process older than the browser
     // that only names it as parent (its own parent, long gone, had that id).
@@ -59,6 +59,8 @@ TEST(AppVolume, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
         {"a new child under a new id", {2050, 2000, 2600, L"browser.exe"}, true},
         {"a new child under the old id", {2020, 2000, 2500, L"browser.exe"}, true},
         {"an older process under the old id", {2020, 2000, 1500, L"other.exe"}, false},
+        {"a child started in the same tick as the browser", {2050, 2000, 2000, L"helper.exe"}, true},
+        {"a child one tick older than the browser", {2050, 2000, 1999, L"other.exe"}, false},
     };
     for (const Case& c : cases) {
         const std::vector<ProcessRecord> processes = {{2000, 600, 2000, L"browser.exe"}, c.child};
@@ -67,7 +69,17 @@ TEST(AppVolume, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
     }
 }
 
-TEST(AppVolume, AProcessThatNamesItselfAsParentEndsTheSearch) {
+TEST(FrontProgram, AProgramThatPlaysItselfKeepsToItsOwnSessions) {
+    // Its children and namesakes may play too (another tab, another window of the same
+    // program); its keys change only what it plays itself.
+    const std::vector<ProcessRecord> processes = {
+        {2000, 600, 2000, L"browser.exe"}, {2050, 2000, 2600, L"browser.exe"}, {2100, 600, 2700, L"browser.exe"}};
+    const std::vector<SessionRecord> sessions = {
+        {2050, 0, L"", 1000, false}, {2000, 0, L"", 1000, false}, {2100, 0, L"", 1000, false}};
+    EXPECT_EQ(ProgramSessions(2000, processes, sessions), (std::vector<size_t>{1}));
+}
+
+TEST(FrontProgram, AProcessThatNamesItselfAsParentEndsTheSearch) {
     const std::vector<ProcessRecord> processes = {{10, 10, 5, L"a.exe"}, {11, 10, 6, L"b.exe"}, {12, 11, 7, L"c.exe"}};
     const std::vector<SessionRecord> sessions = {{12, 0, L"", 1, false}};
     EXPECT_EQ(ProgramSessions(10, processes, sessions), (std::vector<size_t>{0}));
@@ -103,7 +115,7 @@ struct FakeSystem final : FrontProgramAudio {
     std::wstring FileDescription(uint32_t) override { return description; }
 };
 
-TEST(AppVolume, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
+TEST(FrontProgram, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
     struct Case {
         const char* name;
         FrontKey command;
@@ -127,7 +139,7 @@ TEST(AppVolume, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
     }
 }
 
-TEST(AppVolume, StepsStopAtBothEndsOfTheScale) {
+TEST(FrontProgram, StepsStopAtBothEndsOfTheScale) {
     struct Case {
         FrontKey command;
         uint32_t step, from, to;
@@ -147,7 +159,7 @@ TEST(AppVolume, StepsStopAtBothEndsOfTheScale) {
     }
 }
 
-TEST(AppVolume, MuteMutesAllUnlessAllAreMutedAndVolumeKeysKeepEachMute) {
+TEST(FrontProgram, MuteMutesAllUnlessAllAreMutedAndVolumeKeysKeepEachMute) {
     FakeSystem system;
     system.front = {2000, 0};  // the browser: one session muted, one not
     FrontProgramResult r = Press(system, FrontKey::Louder, 655);
@@ -168,7 +180,7 @@ TEST(AppVolume, MuteMutesAllUnlessAllAreMutedAndVolumeKeysKeepEachMute) {
     EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{3, 50000, false}, {4, 50000, false}}));
 }
 
-TEST(AppVolume, TheNameIsTheSessionsThenTheDescriptionThenTheFileName) {
+TEST(FrontProgram, TheNameIsTheSessionsThenTheDescriptionThenTheFileName) {
     struct Case {
         const char* name;
         ForegroundRecord front;
@@ -200,7 +212,7 @@ TEST(AppVolume, TheNameIsTheSessionsThenTheDescriptionThenTheFileName) {
     EXPECT_EQ(Press(system, FrontKey::Mute, 655).name, L"editor.exe");
 }
 
-TEST(AppVolume, NothingInFrontChangesNothingAndShowsNothing) {
+TEST(FrontProgram, NothingInFrontChangesNothingAndShowsNothing) {
     for (const ForegroundRecord front : {ForegroundRecord{0, 0}, ForegroundRecord{9999, 0}}) {
         FakeSystem system;
         system.front = front;
@@ -215,7 +227,7 @@ TEST(AppVolume, NothingInFrontChangesNothingAndShowsNothing) {
     EXPECT_EQ(idle.listings, 0);  // no process list read for nothing
 }
 
-TEST(AppVolume, NoSoundTextInBothLanguages) {
+TEST(FrontProgram, NoSoundTextInBothLanguages) {
     EXPECT_EQ(NoSoundText(L"editor.exe", false), L"Нет звука от editor.exe");
     EXPECT_EQ(NoSoundText(L"Text Editor", true), L"No sound from Text Editor");
 }

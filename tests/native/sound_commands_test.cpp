@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "common/expect_error.h"
+#include "common/fake_sound_host.h"
 #include "common/recording_backend.h"
 #include "sys/program_error.h"
 #include "sound/master_volume.h"
 
 namespace sonaro::testing {
 namespace {
-
-struct FakeWindow final : SoundCommandHost {
-    bool checkBox1 = false, radioButton1 = false, checkBox2 = false;
-    uint32_t step = 655;
-    std::vector<std::string>* log = nullptr;
-    const MasterVolume* sound = nullptr;
-    bool UpFromMuteChecked() override { return checkBox1; }
-    bool FromZeroChecked() override { return radioButton1; }
-    bool DownFromMuteChecked() override { return checkBox2; }
-    uint32_t ChosenVolumeStep() override { return step; }
-    int32_t maxLevel = 100;
-    int32_t MaxLevelPercent() override { return maxLevel; }
-    void ShowSoundOnIcon() override { log->push_back("icon on @" + std::to_string(sound->CurrentVolume)); }
-    void ShowSoundOffIcon() override { log->push_back("icon off @" + std::to_string(sound->CurrentVolume)); }
-};
 
 enum class Command { Up, Down, Mute };
 
@@ -75,7 +61,7 @@ protected:
     }
     std::vector<std::string> log;
     MasterVolume sound;
-    FakeWindow window;
+    FakeSoundHost window;
 };
 
 TEST_F(SoundCommands, ScenarioTable) {
@@ -155,6 +141,32 @@ TEST_F(SoundCommands, SettingAPercentageWritesItsShareOfTheRangeAndLeavesTheMute
         EXPECT_EQ(log, (std::vector<std::string>{"volume " + std::to_string(c.volume), c.icon})) << c.percent;
         EXPECT_EQ(sound.SoundOn, c.soundOn);
         EXPECT_EQ(VolumePercent(sound.CurrentVolume, sound.MaxVolume), std::min(c.percent, 100u)) << "the tip's figure";
+    }
+}
+
+TEST_F(SoundCommands, SettingAPercentageKeepsToTheLimit) {
+    const struct {
+        int32_t maxLevel;
+        uint32_t percent;
+        uint32_t volume;
+    } cases[] = {
+        {50, 80, 32750},   // "/volume 80" under a limit of 50 % sets 50 %
+        {50, 100, 32750},
+        {50, 50, 32750},
+        {50, 49, 32112},   // under the limit it is the share of the range, not a multiple of the step
+        {50, 0, 0},
+        {1, 100, 655},
+        {99, 100, 64845},
+        {100, 100, 65535},
+        {0, 100, 65535},   // out of range is no limit
+        {101, 80, 52428},
+    };
+    for (const auto& c : cases) {
+        window.maxLevel = c.maxLevel;
+        Run({"start", true, 20000, false, false, false, {}, {}, 0, true});
+        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent), 0u);
+        EXPECT_EQ(sound.CurrentVolume, c.volume) << c.percent << " % at a limit of " << c.maxLevel;
+        EXPECT_EQ(log.front(), "volume " + std::to_string(c.volume)) << c.percent << " % at " << c.maxLevel;
     }
 }
 
@@ -241,6 +253,27 @@ TEST_F(SoundCommands, NoCommandSetsTheVolumeAboveTheLimit) {
         window.maxLevel = s.maxLevel;
         window.step = s.step;
         RunAndCheck(s.scenario);
+    }
+}
+
+// Every step at every limit: brought down from the top, three steps down, then a long run up
+// that never passes the limit and ends on it.
+TEST_F(SoundCommands, EveryStepAtEveryLimitEndsOnTheLimitAndNeverAbove) {
+    for (const uint32_t percent : {1u, 5u, 20u}) {
+        for (const int32_t limit : {1, 50, 99}) {
+            window.maxLevel = limit;
+            window.step = percent * VolumeStep;
+            Run({"at the top", true, 65535, false, false, false, {}, {}, 0, true});
+            const uint32_t top = MaxLevelVolume(limit, 65535);
+            EXPECT_TRUE(KeepUnderMaxLevel(sound, window));
+            EXPECT_EQ(sound.CurrentVolume, top) << "brought down to " << limit << " %";
+            for (int i = 0; i < 3; ++i) VolumeDownCommand(sound, window);
+            for (int i = 0; i < 120; ++i) {
+                VolumeUpCommand(sound, window);
+                ASSERT_LE(sound.CurrentVolume, top) << "step " << percent << " %, limit " << limit << " %";
+            }
+            EXPECT_EQ(sound.CurrentVolume, top) << "step " << percent << " %, limit " << limit << " %: reached";
+        }
     }
 }
 

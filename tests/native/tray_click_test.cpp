@@ -8,10 +8,29 @@
 namespace sonaro {
 namespace {
 
-constexpr TrayClick N = TrayClick::Nothing;
+constexpr TrayClick N = TrayClick::Nothing, Act = TrayClick::RunAction, Menu = TrayClick::OpenMenu;
+constexpr uint32_t kMouseMove = 0x0200;
 
-// What each mode does with the six mouse messages is checked through the window, where the
-// click action then runs; here the values the shell may send besides them.
+// RadioGroup1's item: 0 a double click, 1 a single click, -1 nothing chosen (as designed at
+// start-up), which runs the action on the single click as well.
+TEST(TrayClickDispatch, EachModeRunsTheActionOnItsOwnClickAndTheRightButtonOpensTheMenu) {
+    const struct {
+        int mode;
+        uint32_t message;
+        TrayClick what;
+    } cases[] = {
+        {0, kMouseMove, N},  {0, kMouseLeftDown, N},    {0, kMouseLeftUp, N},  {0, kMouseLeftDoubleClick, Act},
+        {0, kMouseRightDown, Menu},  {0, kMouseRightUp, N},  {1, kMouseMove, N},  {1, kMouseLeftDown, Act},
+        {1, kMouseLeftUp, N},  {1, kMouseLeftDoubleClick, N},  {1, kMouseRightDown, Menu},  {1, kMouseRightUp, N},
+        {-1, kMouseMove, N}, {-1, kMouseLeftDown, Act},  {-1, kMouseLeftUp, N}, {-1, kMouseLeftDoubleClick, N},
+        {-1, kMouseRightDown, Menu}, {-1, kMouseRightUp, N},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecideTrayClick(c.mode, c.message), c.what) << "mode " << c.mode << ", mouse message " << c.message;
+    }
+}
+
+// The values the shell may send besides those six.
 TEST(TrayClickDispatch, OtherMouseMessagesAreIgnoredInBothModes) {
     // Middle and extra buttons, wheel, and non-mouse values.
     for (const uint32_t message : {0u, 0x0200u, 0x0206u, 0x0207u, 0x0208u, 0x0209u, 0x020Au, 0x020Bu, 0x0400u,

@@ -74,7 +74,8 @@ TEST(VolumeSteps, OnlyOneToTwentyPerCentIsAStep) {
 TEST(VolumeLimit, OnlyOneToHundredPerCentIsALimitAndAnythingElseIsNone) {
     const struct {
         int32_t given, taken;
-    } cases[] = {{1, 1}, {2, 2}, {50, 50}, {99, 99}, {100, 100}, {0, 100}, {101, 100}, {-1, 100}, {INT32_MIN, 100}};
+    } cases[] = {{1, 1},   {2, 2},     {50, 50}, {99, 99},        {100, 100},
+                 {0, 100}, {101, 100}, {-1, 100}, {INT32_MIN, 100}, {INT32_MAX, 100}};
     for (const auto& c : cases) EXPECT_EQ(ValidMaxLevelPercent(c.given), c.taken) << c.given;
 }
 
@@ -88,13 +89,6 @@ TEST(VolumePercent, RoundsToNearestOfTheFullScale) {
 }
 
 TEST(VolumePercent, ZeroScaleGivesZeroInsteadOfDividingByZero) { EXPECT_EQ(VolumePercent(100, 0), 0u); }
-
-TEST(MaxLevel, OneToHundredPerCentElseNoLimit) {
-    const std::pair<int32_t, int32_t> cases[] = {{1, 1},     {50, 50},   {99, 99},        {100, 100},
-                                                 {0, 100},   {101, 100}, {-1, 100},       {INT32_MIN, 100},
-                                                 {INT32_MAX, 100}};
-    for (const auto& [given, valid] : cases) EXPECT_EQ(ValidMaxLevelPercent(given), valid) << given;
-}
 
 TEST(MaxLevel, TheLimitIsWholeStepsAndTheTipShowsExactlyItsPerCent) {
     EXPECT_EQ(MaxLevelVolume(1, 65535), 655u);

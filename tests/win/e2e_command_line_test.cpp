@@ -157,8 +157,11 @@ TEST_F(CommandLine, CommandsReachTheResidentCopyAndBadInputChangesNothing) {
                                         &answer));
         EXPECT_EQ(static_cast<LRESULT>(answer), f.answer) << f.size;
     }
-    Sleep(300);
-    EXPECT_EQ(taskbar.Notifications.size(), mark) << "the resident copy heard nothing";
+    // A message posted after them, which the resident copy answers by adding its icon again:
+    // whatever the records could have set off, at once or posted, comes before that.
+    taskbar.AnnounceTaskbarCreated();
+    ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart, mark));
+    EXPECT_EQ(taskbar.Notifications[mark].operation, DWORD{NIM_ADD}) << "the resident copy heard nothing before";
     EXPECT_TRUE(resident.Running());
 
     // The microphone: switched where the system has a capture device, else exit code 3 and why.

@@ -130,11 +130,16 @@ TEST_F(Sonaro, LoggingOffEndsTheProgramOnlyWhenWindowsHasDecided) {
         const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
         ASSERT_NE(main, nullptr);
         DWORD_PTR answer = 0;
+        const size_t asked = taskbar.Notifications.size();
         ASSERT_TRUE(
             SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
         EXPECT_EQ(answer, 1u) << "the program agrees to end";
-        // Another program may still cancel: the question lets nothing go.
-        EXPECT_FALSE(taskbar.WaitFor(main, NIM_DELETE, 500)) << ending;
+        // Another program may still cancel: the question lets nothing go. A message posted after
+        // it, which the program answers by adding its icon again, comes after anything the
+        // question could have set off.
+        taskbar.AnnounceTaskbarCreated();
+        ASSERT_TRUE(taskbar.WaitFor(main, NIM_ADD, kStart, asked)) << ending;
+        EXPECT_EQ(taskbar.Notifications[asked].operation, DWORD{NIM_ADD}) << ending << ": the icon was never deleted";
         EXPECT_NE(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << ending;
         const size_t mark = taskbar.Notifications.size();
         ASSERT_TRUE(SendMessageTimeoutW(main, WM_ENDSESSION, ending, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
@@ -145,12 +150,12 @@ TEST_F(Sonaro, LoggingOffEndsTheProgramOnlyWhenWindowsHasDecided) {
             continue;
         }
         // Cancelled: the program runs on, its icon never deleted, its hot keys still working.
-        EXPECT_EQ(sonaro.WaitExit(500), DWORD(STILL_ACTIVE));
         const ATOM downId = GlobalFindAtomW(L"HotKeyVolumeDown");
         ASSERT_NE(downId, 0);
         PostMessageW(main, WM_HOTKEY, downId, 0);
         const auto stepped = taskbar.WaitFor(main, NIM_MODIFY, kStart, mark);
         ASSERT_TRUE(stepped) << "a volume hot key still changes the level";
+        EXPECT_EQ(sonaro.WaitExit(0), DWORD(STILL_ACTIVE));
         EXPECT_EQ(stepped->tip.rfind(L"Sonaro 1.2\r\nSound is On\r\nVolume: ", 0), 0u) << Narrow(stepped->tip);
         for (const ShellNotification& n : taskbar.Notifications) EXPECT_NE(n.operation, DWORD(NIM_DELETE));
         PostMessageW(main, WM_CLOSE, 0, 0);

@@ -20,6 +20,7 @@
 #include "sound/volume_math.h"
 #include "sound/winmm_mixer.h"
 #include "audio_fakes.h"
+#include "endpoint_window_test.h"
 #include "test_support.h"
 
 namespace sonaro::testing {
@@ -27,55 +28,14 @@ namespace {
 
 constexpr HRESULT kDeviceInvalidated = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED
 
-void NotifyVolumeChange(FakeEndpointVolume& volume, const GUID& context = GUID{}) {
-    ASSERT_NE(volume.callback, nullptr) << "no volume callback registered";
-    AUDIO_VOLUME_NOTIFICATION_DATA data{};
-    data.guidEventContext = context;
-    data.fMasterVolume = volume.level;
-    data.nChannels = 1;
-    OnWorkerThread([&] { volume.callback->OnNotify(&data); });
-}
-
-class EndpointVolume : public MainWindowTest {
+class EndpointVolume : public EndpointWindowTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        Audio = &audio;
-        audio.enumerator.defaultDevice = &audio.speakers;
+        EndpointWindowTest::SetUp();
         audio.speakers.volume.level = VolumeToScalar(40000);
         audio.headphones.volume.level = VolumeToScalar(20000);
         sound().CurrentVolume = 0;
     }
-    void TearDown() override {
-        sound().UseBackend(nullptr);  // before the fake system goes
-        DropPostedEndpointMessages();
-        MainWindowTest::TearDown();
-        Audio = nullptr;
-    }
-
-    // The backend as the program installs it, opened.
-    void OpenEndpoint() {
-        auto backend = MakeEndpointVolumeBackend(form().Handle);
-        ASSERT_NE(backend, nullptr) << "the fake endpoint accepts writes";
-        sound().UseBackend(std::move(backend));
-        sound().OpenMasterVolume();
-    }
-
-    // Hands the main window what was posted to it with this message, as its message loop
-    // would; returns how many there were.
-    int DispatchPosted(UINT message) {
-        int count = 0;
-        MSG msg;
-        while (PeekMessageW(&msg, form().Handle, message, message, PM_REMOVE)) {
-            DispatchMessageW(&msg);
-            ++count;
-        }
-        return count;
-    }
-
-    FakeAudioSystem audio;
-    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
-                                                                              &CreateFakeEnumerator};
 };
 
 TEST_F(EndpointVolume, OpensTheDefaultRenderEndpointOfTheConsoleRoleAndReadsIt) {

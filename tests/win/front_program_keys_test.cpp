@@ -113,6 +113,9 @@ protected:
     SeamSwap<decltype(seams::UserState.Query)> stateSeam{seams::UserState.Query, FakeUserState};
 };
 
+// Which sessions belong to which program in front (UWP frames, browsers and their children,
+// reused process ids) is decided natively (FrontProgram); here that the sessions of every output
+// device reach that decision and only the live ones are written.
 TEST_F(FrontProgramKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
     const struct {
         const char* what;
@@ -120,10 +123,6 @@ TEST_F(FrontProgramKeys, EachProgramInFrontChangesItsOwnSessionsOnly) {
         std::vector<FakeSession*> changed;
     } cases[] = {
         {"a plain program: its two sessions, on both devices", {1000, 0}, {&playerOnSpeakers, &playerOnHeadphones}},
-        {"a UWP frame: the app behind it", {3000, 3100}, {&music}},
-        {"a browser: the child that plays", {2000, 0}, {&browserAudio}},
-        {"a browser's renderer in front: the audio child by its file name", {2010, 0}, {&browserAudio}},
-        {"a reused process id: the older process naming it as parent is left alone", {5000, 0}, {}},
         {"no session (its only one has expired)", {4000, 0}, {}},
     };
     for (const auto& c : cases) {

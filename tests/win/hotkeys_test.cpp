@@ -227,19 +227,10 @@ public:
 
     // Presses the combinations into the window with the focus and returns once done() holds.
     // (The probe cannot serve here: a hot key field would take its modifiers as an edit.)
-    template <typename Done>
-    ::testing::AssertionResult Type(const std::wstring& keys, Done done) {
-        if (!RunUnixProgram(L"/usr/bin/xdotool key --delay 30 " + keys)) {
-            return ::testing::AssertionFailure() << "cannot start xdotool, error " << GetLastError();
-        }
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > 20000) return ::testing::AssertionFailure() << "the keys had no effect";
-            PumpMessages();
-            Sleep(5);
-        }
+    ::testing::AssertionResult Type(const std::wstring& keys, const std::function<bool()>& done) {
+        const ::testing::AssertionResult pressed = PressKeys(keys, done, [] { PumpMessages(); });
         PumpMessages();
-        return ::testing::AssertionSuccess();
+        return pressed;
     }
 
     // Lets Wine hand the X focus to the window that was just activated.

@@ -311,8 +311,10 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
     {
         SCOPED_TRACE("the program starts with the suggested hot keys, and its Apply writes the file as it was");
         ForgetLeftoverHotKeyAtoms();
+        TaskbarObserver taskbar;
         SonaroProcess sonaro(exe);
-        const HWND main = sonaro.WaitMainWindow(kStart);
+        // Its icon is the last step of its start: nothing below reaches a program still starting.
+        const HWND main = WaitForIcon(sonaro, taskbar, kStart).main;
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT, VK_PRIOR));
         EXPECT_TRUE(HotKeyTaken(MOD_CONTROL | MOD_ALT, VK_NEXT));
@@ -327,12 +329,18 @@ TEST_F(Installer, WritesAFirstSettingsFileThatTheProgramReadsAsWrittenAndNeverTo
         // A save puts a new file in the old one's place.
         const uint64_t old = FileIdentity(settings);
         ASSERT_NE(old, 0u);
-        // Apply, as the window hears of a click on it.
+        // Apply, as the window hears of a click on it: the button sends the notification, and
+        // the answer comes once Apply has run. The file is looked at only then: the file system
+        // puts no file in the place of one that is open, so a test that kept opening the file to
+        // see whether it was new yet would now and then make the save itself fail.
         const HWND apply = ChildControl(main, idOptionsButtonOk);
-        PostMessageW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
-        const bool saved = WaitUntil([&] { return FileIdentity(settings) != old; }, kStart);
-        const HWND box = saved ? nullptr : sonaro.WaitMessageBox(1000);
-        ASSERT_TRUE(saved) << "Apply saved the settings" << (box ? ": " + Narrow(MessageBoxText(box)) : "");
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutW(main, WM_COMMAND, MAKEWPARAM(idOptionsButtonOk, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(apply), SMTO_ABORTIFHUNG, kStart, &answer)) {
+            const HWND box = sonaro.WaitMessageBox(0);
+            FAIL() << "Apply did not run to its end" << (box ? ": " + Narrow(MessageBoxText(box)) : std::string());
+        }
+        EXPECT_NE(FileIdentity(settings), old) << "Apply saved the settings";
         EXPECT_EQ(Narrow(ReadWholeFile(settings)), before);
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(sonaro.WaitExit(kStart), 0u);

@@ -11,7 +11,9 @@
 
 #include "app/command_line.h"
 #include "app/settings_table.h"
+#include "common/fake_sound_host.h"
 #include "e2e_support.h"
+#include "endpoint_window_test.h"
 #include "sound/endpoint_volume.h"
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
@@ -33,89 +35,52 @@ bool MaxLevelIsASetting() {
     return false;
 }
 
+// Another program sets the level: the endpoint tells it from a worker thread.
 void NotifyOutsideChange(FakeEndpointVolume& volume, float level) {
-    ASSERT_NE(volume.callback, nullptr);
     volume.level = level;
-    AUDIO_VOLUME_NOTIFICATION_DATA data{};
-    data.fMasterVolume = level;
-    data.nChannels = 1;
-    OnWorkerThread([&] { volume.callback->OnNotify(&data); });
+    NotifyVolumeChange(volume);
 }
 
-// The options the commands consult, with the limit and step as given.
-struct LimitedHost final : SoundCommandHost {
-    int32_t limit = 100;
-    uint32_t step = VolumeStep;
-    bool UpFromMuteChecked() override { return false; }
-    bool FromZeroChecked() override { return false; }
-    bool DownFromMuteChecked() override { return false; }
-    void ShowSoundOnIcon() override {}
-    void ShowSoundOffIcon() override {}
-    uint32_t ChosenVolumeStep() override { return step; }
-    int32_t MaxLevelPercent() override { return limit; }
-};
-
-class MaxLevel : public MainWindowTest {
+class MaxLevel : public EndpointWindowTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        Audio = &audio;
-        audio.enumerator.defaultDevice = &audio.speakers;
+        EndpointWindowTest::SetUp();
         audio.speakers.volume.level = 1.0f;  // another program left it at the top
     }
     void TearDown() override {
-        sound().UseBackend(nullptr);
-        DropPostedEndpointMessages();
-        MainWindowTest::TearDown();
+        EndpointWindowTest::TearDown();
         EXPECT_TRUE(audio.AllReleased());
-        Audio = nullptr;
     }
     void OpenEndpoint() {
-        auto backend = MakeEndpointVolumeBackend(form().Handle);
-        ASSERT_NE(backend, nullptr);
-        sound().UseBackend(std::move(backend));
-        sound().OpenMasterVolume();
+        EndpointWindowTest::OpenEndpoint();
         audio.speakers.volume.writes.clear();  // the probe of whether the endpoint takes writes
     }
-    void DispatchVolumeChanges() {
-        MSG msg;
-        while (PeekMessageW(&msg, form().Handle, WM_ENDPOINTVOLUMECHANGE, WM_ENDPOINTVOLUMECHANGE, PM_REMOVE)) {
-            DispatchMessageW(&msg);
-        }
-    }
+    void DispatchVolumeChanges() { DispatchPosted(WM_ENDPOINTVOLUMECHANGE); }
     float LastWrite() const { return audio.speakers.volume.writes.empty() ? -1.0f : audio.speakers.volume.writes.back(); }
-
-    FakeAudioSystem audio;
-    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
-                                                                              &CreateFakeEnumerator};
 };
 
-TEST_F(MaxLevel, TheEndpointNeverGoesAboveTheLimitAtAnyStep) {
+// Every step at every limit is the native SoundCommands' table; here that what the commands
+// decide reaches the endpoint as its scalar, at one step and one limit.
+TEST_F(MaxLevel, TheEndpointIsWrittenTheLimitsScalarAndNeverMore) {
     OpenEndpoint();
     ASSERT_EQ(sound().CurrentVolume, 65535u);
-    for (const uint32_t percent : {1u, 5u, 20u}) {
-        for (const int32_t limit : {1, 50, 99}) {
-            LimitedHost host;
-            host.limit = limit;
-            host.step = percent * VolumeStep;
-            audio.speakers.volume.level = 1.0f;
-            sound().ReadMasterVolume();
-            EXPECT_TRUE(KeepUnderMaxLevel(sound(), host));
-            const float top = VolumeToScalar(MaxLevelVolume(limit, 65535));
-            EXPECT_EQ(LastWrite(), top) << "brought down to " << limit << " %";
-            for (int i = 0; i < 3; ++i) VolumeDownCommand(sound(), host);
-            for (int i = 0; i < 120; ++i) {
-                VolumeUpCommand(sound(), host);
-                ASSERT_LE(audio.speakers.volume.level, top) << "step " << percent << " %, limit " << limit << " %";
-            }
-            EXPECT_EQ(audio.speakers.volume.level, top) << "and the limit itself is reached";
-        }
+    FakeSoundHost host;
+    host.maxLevel = 50;
+    host.step = 5 * VolumeStep;
+    EXPECT_TRUE(KeepUnderMaxLevel(sound(), host));
+    const float top = VolumeToScalar(MaxLevelVolume(50, 65535));
+    EXPECT_EQ(LastWrite(), top) << "brought down to 50 %";
+    for (int i = 0; i < 3; ++i) VolumeDownCommand(sound(), host);
+    for (int i = 0; i < 30; ++i) {
+        VolumeUpCommand(sound(), host);
+        ASSERT_LE(audio.speakers.volume.level, top);
     }
+    EXPECT_EQ(audio.speakers.volume.level, top) << "and the limit itself is reached";
 }
 
 TEST_F(MaxLevel, WithoutALimitNothingIsWrittenAndTheTopIsReached) {
     OpenEndpoint();
-    LimitedHost host;  // 100 %
+    FakeSoundHost host;  // 100 %
     EXPECT_FALSE(KeepUnderMaxLevel(sound(), host));
     EXPECT_TRUE(audio.speakers.volume.writes.empty());
     // An outside change is only read, as designed.
@@ -130,8 +95,7 @@ TEST_F(MaxLevel, WithoutALimitNothingIsWrittenAndTheTopIsReached) {
 // Through the main window, with the limit read from the settings file as the program reads it.
 TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
     if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
-    WriteWholeFile(settingsPath, "[Extras]\r\nMaxLevel=50\r\n");
-    form().ReadParams();
+    Load("[Extras]\r\nMaxLevel=50\r\n");
     OpenEndpoint();
     form().KeepUnderMaxLevel();  // as start-up does
     EXPECT_EQ(sound().CurrentVolume, kHalf);

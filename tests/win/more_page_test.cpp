@@ -17,10 +17,6 @@ namespace {
 
 class MorePage : public MainWindowTest {
 protected:
-    void Load(const std::string& ini) {
-        WriteWholeFile(settingsPath, ini);
-        form().ReadParams();
-    }
     // Every control of the page away from its default, as a user might leave it.
     void ChangeEverything() {
         form().CheckBoxWheel.SetChecked(false);
@@ -192,49 +188,24 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
     EXPECT_EQ(ReadWholeFile(settingsPath), L"<missing>");
 }
 
+// How each key of the section is read is the native SettingsTable's table; here that every
+// control of the page takes what the file says, away from what the user left there.
 TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
-    const struct {
-        const char* extras;
-        bool wheel;
-        int step;
-        bool anyPlayer;
-        uint16_t playPause;
-        bool osd = true, levelIcon = true, micIcon = true;
-        int maxLevel = 100;
-        uint16_t micMute = 0;
-    } cases[] = {
-        {"Wheel=0\r\nStep=5\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nOSD=0\r\nLevelIcon=0\r\n", false, 5, false,
-         0xC050, false, false},
-        {"Wheel=2\r\nStep=$A\r\nAnyPlayer=-1\r\nHotKeyPlayPause=$C050\r\nOSD=2\r\nLevelIcon=-1\r\n", false, 10,
-         false, 0xC050, false, false},
-        {"Wheel=1\r\nStep=0x14\r\nAnyPlayer=1\r\nHotKeyPlayPause=114768\r\nOSD=$1\r\nLevelIcon=1\r\n", true, 20,
-         true, 0xC050},  // 65536 + v
-        {"Step=21\r\nHotKeyPlayPause=53072\r\nOSD=abc\r\n", true, 1, true, 0xC050},  // bits 8 to 12 dropped
-        {"Step=0\r\nHotKeyPlayPause=abc\r\nLevelIcon=\r\n", true, 1, true, 0},
-        {"Step=-3\r\nOSD=0\r\n", true, 1, true, 0, false, true},
-        {"Step=abc\r\nLevelIcon=0\r\n", true, 1, true, 0, true, false},
-        {"MicIcon=0\r\nMaxLevel=50\r\nHotKeyMicMute=49229\r\n", true, 1, true, 0, true, true, false, 50, 0xC04D},
-        {"MicIcon=2\r\nMaxLevel=$1\r\nHotKeyMicMute=$C04D\r\n", true, 1, true, 0, true, true, false, 1, 0xC04D},
-        {"MaxLevel=101\r\nHotKeyMicMute=x\r\n", true, 1, true, 0, true, true, true, 100, 0},
-        {"MaxLevel=0\r\n", true, 1, true, 0, true, true, true, 100, 0},
-        {"MaxLevel=\r\nMicIcon=1\r\n", true, 1, true, 0, true, true, true, 100, 0},
-    };
-    for (const auto& c : cases) {
-        ChangeEverything();
-        Load(std::string("[Extras]\r\n") + c.extras);
-        EXPECT_EQ(form().CheckBoxWheel.Checked(), c.wheel) << c.extras;
-        EXPECT_EQ(form().StepPercent(), c.step) << c.extras;
-        EXPECT_EQ(form().EditStep.Caption(), std::to_wstring(c.step)) << c.extras;
-        EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), c.step) << c.extras;
-        EXPECT_EQ(form().CheckBoxAnyPlayer.Checked(), c.anyPlayer) << c.extras;
-        EXPECT_EQ(form().HotKeyPlayPause.HotKey(), c.playPause) << c.extras;
-        EXPECT_EQ(form().CheckBoxOsd.Checked(), c.osd) << c.extras;
-        EXPECT_EQ(form().CheckBoxLevelIcon.Checked(), c.levelIcon) << c.extras;
-        EXPECT_EQ(form().CheckBoxMicIcon.Checked(), c.micIcon) << c.extras;
-        EXPECT_EQ(form().MaxLevelPercent(), c.maxLevel) << c.extras;
-        EXPECT_EQ(form().EditMaxLevel.Caption(), std::to_wstring(c.maxLevel)) << c.extras;
-        EXPECT_EQ(form().HotKeyMicMute.HotKey(), c.micMute) << c.extras;
-    }
+    ChangeEverything();
+    Load("[Extras]\r\nWheel=1\r\nStep=$A\r\nAnyPlayer=1\r\nHotKeyPlayPause=49229\r\nOSD=1\r\nLevelIcon=1\r\n"
+         "MicIcon=1\r\nMaxLevel=50\r\nHotKeyMicMute=49232\r\n");
+    EXPECT_TRUE(form().CheckBoxWheel.Checked());
+    EXPECT_EQ(form().StepPercent(), 10);
+    EXPECT_EQ(form().EditStep.Caption(), L"10");
+    EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), 10);
+    EXPECT_TRUE(form().CheckBoxAnyPlayer.Checked());
+    EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0xC04D);
+    EXPECT_TRUE(form().CheckBoxOsd.Checked());
+    EXPECT_TRUE(form().CheckBoxLevelIcon.Checked());
+    EXPECT_TRUE(form().CheckBoxMicIcon.Checked());
+    EXPECT_EQ(form().MaxLevelPercent(), 50);
+    EXPECT_EQ(form().EditMaxLevel.Caption(), L"50");
+    EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC050);
 }
 
 TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {

@@ -36,24 +36,29 @@ protected:
         }
     }
 
-    // Presses the keys (xdotool names) into the window with the X focus; true once done() holds.
-    template <typename Done>
-    ::testing::AssertionResult Press(const std::wstring& keys, Done done) {
-        if (!RunUnixProgram(L"/usr/bin/xdotool key --delay 40 " + keys)) {
-            return ::testing::AssertionFailure() << "cannot start xdotool, error " << GetLastError();
-        }
+    // Presses the keys (xdotool names) into the window with the X focus; true once done() holds
+    // and the keys are let go again.
+    ::testing::AssertionResult Press(const std::wstring& keys, const std::function<bool()>& done) {
+        const ::testing::AssertionResult pressed = PressKeys(keys, done, PumpAsTheProgram);
+        if (!pressed) return pressed;
+        // The releases follow the presses: once this thread's keyboard state has every key up,
+        // none of them is left to reach the next step.
         const DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > 15000) return ::testing::AssertionFailure() << Narrow(keys) << " had no effect";
+        while (!AllKeysUp()) {
+            if (GetTickCount() - start > 20000) return ::testing::AssertionFailure() << Narrow(keys) << " stayed down";
             PumpAsTheProgram();
             Sleep(5);
         }
-        // The key releases too.
-        for (int i = 0; i < 20; ++i) {
-            PumpAsTheProgram();
-            Sleep(10);
-        }
         return ::testing::AssertionSuccess();
+    }
+    // Keys only: the mouse buttons (the first six codes) are no business of these tests.
+    static bool AllKeysUp() {
+        BYTE state[256];
+        if (!GetKeyboardState(state)) return false;
+        for (int key = VK_XBUTTON2 + 1; key < 256; ++key) {
+            if (state[key] & 0x80) return false;
+        }
+        return true;
     }
 
     void Open() {

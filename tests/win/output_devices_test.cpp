@@ -1,6 +1,7 @@
 // The next-output-device key over a test-side audio system: which device becomes the default,
 // through the policy object the system's sound settings use, and what happens without it.
 #include "audio_fakes.h"  // windows.h first
+#include "endpoint_window_test.h"
 
 #include <string>
 #include <utility>
@@ -86,29 +87,24 @@ HRESULT NoPolicyConfig(IPolicyConfig** config) noexcept {
 
 using Calls = std::vector<std::pair<std::wstring, ERole>>;
 
-class NextOutputDevice : public MainWindowTest {
+class NextOutputDevice : public EndpointWindowTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        Audio = &audio;
+        EndpointWindowTest::SetUp();
         Policy = &policy;
         policyCreations = 0;
         audio.enumerator.active.devices = {&audio.speakers, &audio.headphones, &hdmi};
-        audio.enumerator.defaultDevice = &audio.speakers;
         audio.speakers.volume.level = VolumeToScalar(40000);
         audio.headphones.volume.level = VolumeToScalar(20000);
         hdmi.volume.level = VolumeToScalar(10000);
     }
     void TearDown() override {
-        sound().UseBackend(nullptr);
-        DropPostedEndpointMessages();
-        MainWindowTest::TearDown();
+        EndpointWindowTest::TearDown();
         EXPECT_TRUE(audio.AllReleased());
         EXPECT_EQ(hdmi.held, 0);
         EXPECT_EQ(hdmi.properties.held, 0);
         EXPECT_EQ(policy.held, 0);
         EXPECT_EQ(policy.otherCalls, 0);
-        Audio = nullptr;
         Policy = nullptr;
     }
 
@@ -119,11 +115,8 @@ protected:
         return {switched, name};
     }
 
-    FakeAudioSystem audio;
     FakeDevice hdmi{L"{0.0.0.00000000}.{hdmi}", L"Digital Output (Fake HDMI)"};
     FakePolicyConfig policy;
-    SeamSwap<decltype(seams::Endpoint.CreateDeviceEnumerator)> enumeratorSeam{seams::Endpoint.CreateDeviceEnumerator,
-                                                                              &CreateFakeEnumerator};
     SeamSwap<decltype(seams::OutputDevices.CreatePolicyConfig)> policySeam{seams::OutputDevices.CreatePolicyConfig,
                                                                            &CreateFakePolicyConfig};
 };
@@ -183,10 +176,7 @@ TEST_F(NextOutputDevice, ARefusedConsoleDefaultStopsThere) {
 }
 
 TEST_F(NextOutputDevice, TheHotKeyRowSwitchesAndTheVolumeFollowsTheNewDevice) {
-    auto backend = MakeEndpointVolumeBackend(form().Handle);
-    ASSERT_NE(backend, nullptr);
-    sound().UseBackend(std::move(backend));
-    sound().OpenMasterVolume();
+    OpenEndpoint();
     ASSERT_EQ(sound().CurrentVolume, 40000u);
 
     form().HotKeyNextDevice.SetHotKey(0xC04E);  // ctrl+alt+n

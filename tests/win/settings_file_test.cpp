@@ -14,10 +14,6 @@ namespace {
 
 class SettingsFile : public MainWindowTest {
 protected:
-    void Load(const std::string& ini) {
-        WriteWholeFile(settingsPath, ini);
-        form().ReadParams();
-    }
     int CheckedLauncher() {
         const TRadioButton* buttons[] = {&form().RadioButtonOptions, &form().RadioButtonSurMix,
                                          &form().RadioButtonKXMixer, &form().RadioButtonWinVolContr};

@@ -108,6 +108,20 @@ bool RunUnixProgram(std::wstring commandLine) {
                           &info) != FALSE;
 }
 
+::testing::AssertionResult PressKeys(const std::wstring& keys, const std::function<bool()>& done,
+                                     const std::function<void()>& pump) {
+    if (!RunUnixProgram(L"/usr/bin/xdotool key --delay 40 " + keys)) {
+        return ::testing::AssertionFailure() << "cannot start xdotool, error " << GetLastError();
+    }
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 20000) return ::testing::AssertionFailure() << Narrow(keys) << " had no effect";
+        pump();
+        Sleep(5);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void ForgetLeftoverHotKeyAtoms() {
     for (const auto& row : kHotKeyRows) {
         for (int i = 0; i < 1000 && GlobalFindAtomW(row.atomName); ++i) GlobalDeleteAtom(GlobalFindAtomW(row.atomName));
@@ -156,6 +170,11 @@ void MainWindowTest::MenuCommand(int id) { SendMessageW(form_->Handle, WM_COMMAN
 
 void MainWindowTest::Click(const TControl& control) { SendMessageW(control.Handle, BM_CLICK, 0, 0); }
 
+void MainWindowTest::Load(const std::string& ini) {
+    WriteWholeFile(settingsPath, ini);
+    form_->ReadParams();
+}
+
 }  // namespace sonaro::testing
 
 namespace sonaro::testing {
@@ -163,7 +182,8 @@ namespace sonaro::testing {
 std::wstring ArtifactPath(const std::wstring& name) {
     wchar_t dir[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(L"SONARO_ARTIFACTS", dir, MAX_PATH);
-    std::wstring base = (n > 0 && n < MAX_PATH) ? std::wstring(dir) : std::wstring(L".");
+    // Never the current folder itself: screenshots there would be taken for sources.
+    std::wstring base = (n > 0 && n < MAX_PATH) ? std::wstring(dir) : std::wstring(L"artifacts");
     CreateDirectoryW(base.c_str(), nullptr);
     return base + L"\\" + name;
 }

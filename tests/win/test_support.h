@@ -34,6 +34,11 @@ void ForgetLeftoverHotKeyAtoms();
 // (double quotes). Does not wait: Wine gives back no handle that follows the program.
 bool RunUnixProgram(std::wstring commandLine);
 
+// Presses keys on the test display as a user would (xdotool names, blank-separated:
+// "ctrl+Tab Next"), into the window with the X focus, and runs pump() until done() holds.
+::testing::AssertionResult PressKeys(const std::wstring& keys, const std::function<bool()>& done,
+                                     const std::function<void()>& pump);
+
 // What the shell says the user is doing, as a test decides it (the on-screen display keeps out
 // of full-screen programs); FakeUserState answers it through the user state seam.
 inline QUERY_USER_NOTIFICATION_STATE UserState = QUNS_ACCEPTS_NOTIFICATIONS;
@@ -123,6 +128,8 @@ protected:
     void MenuCommand(int id);
     // A real click through the control: it changes its own state and notifies the window.
     void Click(const TControl& control);
+    // Writes the settings file and reads it into the controls, as start-up and Cancel do.
+    void Load(const std::string& ini);
 
     std::wstring settingsPath;
     MessageBoxRecorder boxes;
@@ -136,7 +143,8 @@ private:
 
 namespace sonaro::testing {
 
-// Where tests leave screenshots for people to look at: $SONARO_ARTIFACTS, else the current folder.
+// Where tests leave screenshots for people to look at: $SONARO_ARTIFACTS, else the folder
+// artifacts in the current one.
 std::wstring ArtifactPath(const std::wstring& name);
 // Saves what the screen shows of a window (frame included) as a 24-bit BMP file.
 bool SaveWindowShot(HWND window, const std::wstring& path);

@@ -21,7 +21,7 @@
 namespace sonaro::testing {
 namespace {
 
-constexpr LPARAM kMouseMove = 512, kLeftDown = 513, kLeftUp = 514, kLeftDouble = 515, kRightDown = 516,
+constexpr LPARAM kLeftDown = 513, kLeftUp = 514, kLeftDouble = 515, kRightDown = 516,
                  kRightUp = 517;
 
 std::vector<std::string> Events;  // what the fakes below saw, in order
@@ -232,16 +232,14 @@ TEST_F(TrayMenuTest, ClickModeMouseMessageAndActionDecideWhatRuns) {
         {&TForm1::RadioButtonKXMixer, L"kxmixer.exe"},
     };
     enum What { Nothing, Act, Menu };
+    // Which mouse message each mode takes is decided natively (TrayClickDispatch); here that the
+    // window reads RadioGroup1 at the click and runs the ticked action.
     const struct {
         int mode;  // RadioGroup1: 0 double click, 1 single click, -1 nothing chosen
         LPARAM message;
         What what;
     } cases[] = {
-        {0, kMouseMove, Nothing}, {0, kLeftDown, Nothing},  {0, kLeftUp, Nothing},  {0, kLeftDouble, Act},
-        {0, kRightDown, Menu},    {0, kRightUp, Nothing},   {1, kMouseMove, Nothing}, {1, kLeftDown, Act},
-        {1, kLeftUp, Nothing},    {1, kLeftDouble, Nothing}, {1, kRightDown, Menu},  {1, kRightUp, Nothing},
-        {-1, kMouseMove, Nothing}, {-1, kLeftDown, Act},    {-1, kLeftUp, Nothing}, {-1, kLeftDouble, Nothing},
-        {-1, kRightDown, Menu},   {-1, kRightUp, Nothing},
+        {0, kLeftDouble, Act}, {1, kLeftDown, Act}, {1, kLeftDouble, Nothing}, {-1, kRightDown, Menu},
     };
     for (const Action& action : actions) {
         for (const auto& c : cases) {
