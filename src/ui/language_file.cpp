@@ -55,6 +55,8 @@ const wchar_t* CaptionKey(CaptionTarget target) {
     case MicOffTip: return L"microphone.tip_off";
     case OsdMicOff: return L"display.microphone_off";
     case OsdMicOn: return L"display.microphone_on";
+    case HotKeySharedHint: return L"more.key_given_to";
+    case OsdHotKeyHeld: return L"display.key_held";
     }
     return L"";
 }
