@@ -15,8 +15,22 @@ namespace sonaro {
 namespace {
 
 // Marks the program's own writes. Their change notifications are not read back: an endpoint
-// may round a level it was given, and CurrentVolume keeps the value the program set.
-constexpr GUID kOwnWrites = {0x1fc515d2, 0x70e6, 0x4f06, {0x87, 0x5f, 0x37, 0x9f, 0xa4, 0x4f, 0x21, 0x15}};
+// may round a level it was given, and CurrentVolume keeps the value the program set. The
+// context is made anew for each run: another copy of the
+// program (another user's, under fast user switching) has its own, and its writes are outside
+// changes here. Made before the program starts, so that the system's threads that read it never
+// meet it half made.
+GUID MakeOwnWritesContext() noexcept {
+    GUID made{};
+    if (FAILED(CoCreateGuid(&made))) {
+        // Still this run's own: the process's identifier and the time it started.
+        made.Data1 = GetCurrentProcessId();
+        const ULONGLONG now = GetTickCount64();
+        memcpy(made.Data4, &now, sizeof made.Data4);
+    }
+    return made;
+}
+const GUID kOwnWrites = MakeOwnWritesContext();
 
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490);           // no default device
 constexpr HRESULT kDeviceInvalidated = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED

@@ -1,5 +1,6 @@
 #include "ui/program_commands.h"
 
+#include <string_view>
 #include <vector>
 
 #include "app/diagnose_report.h"
@@ -136,6 +137,22 @@ LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData) {
     return kCommandAnswer + RunProgramCommand(form, record);
 }
 
+namespace {
+
+// A report begins with its byte order mark and its version line.
+constexpr char kReportStart[] = "\xEF\xBB\xBFversion: ";
+
+bool IsEarlierReport(const std::wstring& path) {
+    const UniqueHandle file(FileOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_EXISTING, 0, nullptr)));
+    char start[sizeof kReportStart - 1] = {};
+    DWORD read = 0;
+    return file && ReadFile(file.get(), start, sizeof start, &read, nullptr) && read == sizeof start &&
+           std::string_view(start, sizeof start) == std::string_view(kReportStart, sizeof start);
+}
+
+}  // namespace
+
 bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
     std::vector<ReportLine> lines;
     lines.push_back({L"version", L"" SONARO_FILE_VERSION_TEXT});
@@ -171,8 +188,15 @@ bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
 
     // The byte order mark lets older Notepads read the names of devices in any script.
     const std::string text = "\xEF\xBB\xBF" + DiagnoseReportText(lines);
-    const UniqueHandle file(FileOrNull(
-        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    // A new file, or an earlier report in its place; any other file that is there (the settings
+    // file, a document given by mistake) is the user's and stays as it is.
+    UniqueHandle file(FileOrNull(
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file && GetLastError() == ERROR_FILE_EXISTS && IsEarlierReport(path) &&
+        lstrcmpiW(path.c_str(), SettingsFilePath().c_str()) != 0) {
+        file.reset(FileOrNull(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)));
+    }
     DWORD written = 0;
     return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
            written == text.size();

@@ -15,6 +15,7 @@
 
 #include "common/pseudo_language.h"
 #include "ui/controls.h"
+#include "ui/language_files.h"
 #include "ui/dpi.h"
 #include "ui/shellUnit2.h"
 
@@ -727,6 +728,43 @@ protected:
         f.PageControlOptions.SetActivePageIndex(0);
     }
 };
+
+// Every shipped language file chosen at run time after Russian: each caption whole or shortened
+// with "…" and its tool tip, the tab row without arrows; Russian comes back to its own places.
+TEST_F(CaptionsFitEveryLanguage, EveryShippedLanguageAfterRussian) {
+    TForm1& f = form();
+    WriteWholeFile(settingsPath, "[Options]\r\nLang=0\r\n");
+    f.ReadParams();
+    ReadLanguageFiles(ShippedLanguageFolder());
+    FillLanguageBox(f);
+    Do(Show);
+    const Places russian = PlacesOf(f.Handle);
+    const auto& installed = InstalledLanguages();
+    EXPECT_GE(installed.size(), 11u);
+    for (const InstalledLanguage& language : installed) {
+        SCOPED_TRACE(Narrow(language.id));
+        f.ComboBox1.SetItemIndex(0);
+        f.ComboBox1Change();
+        f.ComboBox1.SetItemIndex(LanguageBoxItemOf(language.id));
+        f.ComboBox1Change();
+        PumpMessages();
+        if (!ChosenLanguageFile()) {
+            ADD_FAILURE() << "not chosen";
+            continue;
+        }
+        EXPECT_TRUE(ChosenLanguageFile()->problems.empty());
+        CheckWindow(Narrow(language.id) + " after Russian");
+        Shoot(L"lang-" + language.id);
+    }
+    f.ComboBox1.SetItemIndex(0);
+    f.ComboBox1Change();
+    PumpMessages();
+    EXPECT_EQ(Moved(russian, PlacesOf(f.Handle)), "") << "Russian does not come back to its own places";
+    f.HideOptionsWindow();
+    // The next test finds the box as a program without language files has it.
+    ReadLanguageFiles(L"Z:\\nonexistent-sonaro-lang");
+    FillLanguageBox(f);
+}
 
 // As a new user tried it: the window made in Russian, switched to English on the page "Разное",
 // the pages visited, then Cancel and the window opened again. Each language shows every caption

@@ -323,6 +323,20 @@ TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
     const std::string utf8(text.begin(), text.end());  // the file's bytes, one per character
     EXPECT_EQ(utf8.rfind("\xEF\xBB\xBFversion: ", 0), 0u) << "UTF-8 with its mark, the version first";
 
+    // An earlier report is replaced; any other file, the settings file above all, stays as it is.
+    EXPECT_EQ(Run(L"/diagnose \"" + report + L"\""), 0u) << "an earlier report in its place";
+    const std::wstring document = scratch + L"-document.txt";
+    WriteWholeFile(document, "not a report\r\n");
+    const std::string settingsBefore = Narrow(ReadWholeFile(install.SettingsFile()));
+    for (const std::wstring& kept : {document, install.SettingsFile()}) {
+        const std::string before = Narrow(ReadWholeFile(kept));
+        EXPECT_EQ(Run(L"/diagnose \"" + kept + L"\""), 3u) << Narrow(kept);
+        EXPECT_NE(ReadWholeFile(output).find(L"could not be written"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+        EXPECT_EQ(Narrow(ReadWholeFile(kept)), before) << Narrow(kept) << " stays as it was";
+    }
+    DeleteFileW(document.c_str());
+    EXPECT_FALSE(settingsBefore.empty());
+
     // Without FILE, on a console: the report itself.
     EXPECT_EQ(Run(L"/diagnose"), 0u);
     EXPECT_NE(ReadWholeFile(output).find(L"HotKeyVolumeUp: code 49190"), std::wstring::npos);

@@ -136,6 +136,17 @@ TEST_F(EndpointVolume, TheProgramsOwnWritesAreNotReadBack) {
     NotifyVolumeChange(audio.speakers.volume, GUID{});
     EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
     EXPECT_EQ(sound().CurrentVolume, 655u);
+
+    // Another copy's writes (another user's, under fast user switching) are outside changes:
+    // the context is this run's own, not one every copy shares.
+    GUID anotherRun = audio.speakers.volume.lastWriteContext;
+    anotherRun.Data1 ^= 1;
+    EXPECT_NE(audio.speakers.volume.lastWriteContext, (GUID{0x1fc515d2, 0x70e6, 0x4f06, {0x87, 0x5f, 0x37, 0x9f, 0xa4, 0x4f, 0x21, 0x15}}))
+        << "the context every earlier copy used";
+    audio.speakers.volume.level = VolumeToScalar(1311);
+    NotifyVolumeChange(audio.speakers.volume, anotherRun);
+    EXPECT_EQ(DispatchPosted(WM_ENDPOINTVOLUMECHANGE), 1);
+    EXPECT_EQ(sound().CurrentVolume, 1311u);
 }
 
 TEST_F(EndpointVolume, FollowsANewDefaultOutputDevice) {

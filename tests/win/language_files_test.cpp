@@ -12,8 +12,6 @@
 #include "e2e_support.h"
 #include "ui/language_files.h"
 
-#define SONARO_WIDEN2(text) L##text
-#define SONARO_WIDEN(text) SONARO_WIDEN2(text)
 
 namespace sonaro::testing {
 namespace {
@@ -29,13 +27,6 @@ std::string ReadBytes(const std::wstring& path) {
     while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
     CloseHandle(file);
     return bytes;
-}
-
-// The shipped language files, in the source tree (a Unix path: Wine maps the root to Z:).
-std::wstring ShippedLanguageFolder() {
-    std::wstring path = L"Z:" SONARO_WIDEN(SONARO_SHIPPED_LANG_DIR);
-    for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
-    return path;
 }
 
 std::wstring Text(HWND hwnd) {

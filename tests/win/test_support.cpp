@@ -239,4 +239,14 @@ bool SaveBitmapFile(const std::wstring& path, int width, int height, const std::
     return true;
 }
 
+#define SONARO_WIDEN2(text) L##text
+#define SONARO_WIDEN(text) SONARO_WIDEN2(text)
+
+std::wstring ShippedLanguageFolder() {
+    // A Unix path: Wine maps the root to Z:.
+    std::wstring path = L"Z:" SONARO_WIDEN(SONARO_SHIPPED_LANG_DIR);
+    for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
+    return path;
+}
+
 }  // namespace sonaro::testing

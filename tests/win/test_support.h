@@ -151,4 +151,7 @@ bool SaveWindowShot(HWND window, const std::wstring& path);
 // Saves rows of pixels (top row first) as a 24-bit BMP file.
 bool SaveBitmapFile(const std::wstring& path, int width, int height, const std::vector<COLORREF>& pixels);
 
+// The shipped language files, in the source tree.
+std::wstring ShippedLanguageFolder();
+
 }  // namespace sonaro::testing
