@@ -375,8 +375,10 @@ void FillLanguageBox(const TForm1& form) {
         widest = std::max(widest, TextWidth(box, ShownName(language).c_str()));
     }
     if (chosen >= 0 && chosen < static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0))) form.ComboBox1.SetItemIndex(chosen);
-    // The list may be wider than the box: a long name shows whole when the list is open.
+    // The list may be wider than the box: a long name shows whole when the list is open, and the
+    // box itself grows where it has room for the longest.
     SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + 2 * GetSystemMetrics(SM_CXVSCROLL)), 0);
+    if (form.Label1.Handle) form.FitComboBox1ToItems();  // at creation the window fits it once it is whole
 }
 
 int LanguageBoxItemOf(std::wstring_view id) {

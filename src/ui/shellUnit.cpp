@@ -248,8 +248,15 @@ void TForm1::FitComboBox1ToItems() const {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (!GetComboBoxInfo(ComboBox1.Handle, &info) || !info.hwndItem) return;
+    // Every item it holds: the designed two and the names of the language files beside them.
     int longest = 0;
-    for (const wchar_t* item : kComboBox1Items) longest = std::max(longest, TextWidth(ComboBox1.Handle, item));
+    const int items = static_cast<int>(SendMessageW(ComboBox1.Handle, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < items; ++i) {
+        wchar_t item[128] = {};
+        if (SendMessageW(ComboBox1.Handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= 128) continue;
+        SendMessageW(ComboBox1.Handle, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        longest = std::max(longest, TextWidth(ComboBox1.Handle, item));
+    }
     const DWORD margins = static_cast<DWORD>(SendMessageW(info.hwndItem, EM_GETMARGINS, 0, 0));
     const RECT box = ComboBox1.PlaceInParentPixels();
     RECT panel{}, field{};

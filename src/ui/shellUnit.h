@@ -299,12 +299,15 @@ public:
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // The language box as wide as its longest item where the page has room (the language files'
+    // names come after the window is made).
+    void FitComboBox1ToItems() const;
+
 private:
     void CreateControls();
     void CreateMorePage(HFONT font);
     // The fields and labels of the hot key rows that stand on a page, in its panel.
     void CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font);
-    void FitComboBox1ToItems() const;
     // Remembers the places the window was made with, which fitting starts from.
     void NoteDesignedPlaces();
     void FitNumberLabel(const TControl& label, const TControl& edit, const TControl& arrows, int largest);
