@@ -222,7 +222,8 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
               designed +
                   "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n"
                   "HotKeyMicMute=49229\r\nHotKeyAppVolumeUp=40998\r\nHotKeyAppVolumeDown=41000\r\n"
-                  "HotKeyAppMute=41037\r\nOSD=0\r\nLevelIcon=0\r\nMicIcon=0\r\nMaxLevel=42\r\n");
+                  "HotKeyAppMute=41037\r\nOSD=0\r\nLevelIcon=0\r\nMicIcon=0\r\nMaxLevel=42\r\n"
+                  "Language=\r\n");
 
     form().CheckBoxWheel.SetChecked(true);
     form().SetStepPercent(1);
