@@ -784,10 +784,11 @@ uint8_t paeth(int a, int b, int c) {
     return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// The rows with their filter bytes. Each row takes the filter whose output
-// has the smallest sum of magnitudes (bytes read as signed): the usual
-// heuristic, and a good one for gradients and anti-aliased edges.
-std::vector<uint8_t> filteredRows(const Image& img) {
+// The rows with their filter bytes. With a fixed filter (0-4) every row takes
+// it; with kAdaptiveFilter each row takes the filter whose output has the
+// smallest sum of magnitudes (bytes read as signed), the usual heuristic.
+constexpr unsigned kAdaptiveFilter = 5;
+std::vector<uint8_t> filteredRows(const Image& img, unsigned strategy) {
     const size_t stride = size_t(img.width) * 4;
     std::vector<uint8_t> out, above(stride, 0), row(stride), best, trial(stride);
     for (int y = 0; y < img.height; ++y) {
@@ -795,6 +796,7 @@ std::vector<uint8_t> filteredRows(const Image& img) {
             std::copy(img.at(x, y).begin(), img.at(x, y).end(), row.begin() + long(x) * 4);
         unsigned bestSum = ~0u, bestFilter = 0;
         for (unsigned filter = 0; filter < 5; ++filter) {
+            if (strategy != kAdaptiveFilter && filter != strategy) continue;
             unsigned sum = 0;
             for (size_t i = 0; i < stride; ++i) {
                 int a = i >= 4 ? row[i - 4] : 0, b = above[i], c = i >= 4 ? above[i - 4] : 0;
@@ -816,12 +818,19 @@ std::vector<uint8_t> filteredRows(const Image& img) {
 }
 
 // An 8-bit RGBA PNG: the preview sheets, and the larger icon entries, which
-// Windows reads from PNG since Vista.
+// Windows reads from PNG since Vista. The heuristic is often beaten by no
+// filter at all on these pictures (flat colours, wide transparent areas), so
+// every strategy is tried and the smallest stream kept: the pictures are
+// most of the program's size.
 std::vector<uint8_t> pngFile(const Image& img) {
-    const std::vector<uint8_t> raw = filteredRows(img);
+    std::vector<uint8_t> raw, packed;
+    for (unsigned strategy = 0; strategy <= kAdaptiveFilter; ++strategy) {
+        std::vector<uint8_t> rows = filteredRows(img, strategy), trial = deflate(rows);
+        if (packed.empty() || trial.size() < packed.size()) raw = std::move(rows), packed = std::move(trial);
+    }
     Bytes z;
     z.u8(0x78), z.u8(0xDA);  // deflate, 32 KiB window, best compression
-    z.append(deflate(raw));
+    z.append(packed);
     uint32_t s1 = 1, s2 = 0;
     for (uint8_t v : raw) s1 = (s1 + v) % 65521, s2 = (s2 + s1) % 65521;
     z.be32(s2 << 16 | s1);
