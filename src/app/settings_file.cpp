@@ -61,7 +61,9 @@ private:
 
 }  // namespace
 
-void ReadSettingsFile(SettingsModel& model) { LoadSettings(model, ProfileSource(SettingsFilePath())); }
+void ReadSettingsFile(SettingsModel& model, const SettingsSnapshot* created) {
+    LoadSettings(model, ProfileSource(SettingsFilePath()), created);
+}
 
 void WriteSettingsFile(const SettingsModel& model) {
     // The keys go into a copy of the file, which replaces it once all of them are written.

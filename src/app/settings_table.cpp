@@ -119,13 +119,45 @@ void ApplyValue(SettingsModel& model, const SettingsKey& key, int32_t value) {
 
 }  // namespace
 
-void LoadSettings(SettingsModel& model, const SettingsSource& source) {
+namespace {
+
+// The snapshot read as settings, for the value a key would be saved as.
+class SnapshotModel final : public SettingsModel {
+public:
+    explicit SnapshotModel(const SettingsSnapshot& snapshot) : s_(snapshot) {}
+    int32_t Get(Setting setting) const override { return s_.values[static_cast<size_t>(setting)]; }
+    void Set(Setting, int32_t) override {}
+    std::wstring LanguageFileName() const override { return {}; }
+    void SetLanguageFileName(const std::wstring&) override {}
+
+private:
+    const SettingsSnapshot& s_;
+};
+
+}  // namespace
+
+SettingsSnapshot TakeSnapshot(const SettingsModel& model) {
+    SettingsSnapshot snapshot;
+    for (int i = 0; i < kSettingCount; ++i) snapshot.values[static_cast<size_t>(i)] = model.Get(static_cast<Setting>(i));
+    return snapshot;
+}
+
+void LoadSettings(SettingsModel& model, const SettingsSource& source, const SettingsSnapshot* created) {
     for (const SettingsKey& k : kKeys) {
         if (k.rule == ReadRule::LanguageFile) model.SetLanguageFileName(source.ReadText(k.section, k.key).value_or(L""));
     }
+    std::optional<Setting> choice;
     for (const SettingsKey& k : kKeys) {
         if (k.rule == ReadRule::LanguageFile) continue;
-        const int32_t missing = k.missingValue ? *k.missingValue : StoredValue(model, k);
+        // A key of a choice that is not 1 changes nothing: the choice goes back as created
+        // first, then its keys are read as at start-up.
+        if (created && k.rule == ReadRule::ChoiceItem && choice != k.setting) {
+            choice = k.setting;
+            model.Set(k.setting, created->values[static_cast<size_t>(k.setting)]);
+        }
+        const int32_t missing = k.missingValue ? *k.missingValue
+                                : created       ? StoredValue(SnapshotModel(*created), k)
+                                                : StoredValue(model, k);
         ApplyValue(model, k, source.ReadInteger(k.section, k.key).value_or(missing));
     }
 }

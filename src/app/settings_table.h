@@ -3,6 +3,7 @@
 // the setting it holds and the rule by which a value read from the file is given to that
 // setting. Loading and saving walk this table; a new setting is one more row. No Windows
 // header: the table and both walks are unit-tested natively.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -77,8 +78,18 @@ protected:
 // The value a key is saved as for the settings' present state.
 int32_t StoredValue(const SettingsModel& model, const SettingsKey& key);
 
-// Reads every key into the settings, in the table's order.
-void LoadSettings(SettingsModel& model, const SettingsSource& source);
+// The settings as the options window is created, before any file is read.
+struct SettingsSnapshot {
+    std::array<int32_t, kSettingCount> values{};
+};
+SettingsSnapshot TakeSnapshot(const SettingsModel& model);
+
+// Reads every key into the settings, in the table's order. Without a snapshot, a key missing
+// from the file leaves its control as it is (the rule of start-up, where the controls are as
+// created). With the snapshot taken at creation, a missing key puts its control back as created,
+// so that a later read (Cancel, the close box) discards edits even when the file or the key is
+// missing: otherwise a cancelled edit would stay and be saved by the next Apply.
+void LoadSettings(SettingsModel& model, const SettingsSource& source, const SettingsSnapshot* created = nullptr);
 // Writes every key from the settings, in the table's order.
 void SaveSettings(const SettingsModel& model, SettingsSink& sink);
 

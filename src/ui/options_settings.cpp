@@ -38,7 +38,9 @@ public:
             return;
         }
         switch (setting) {
-        case Setting::ClickAction: Launcher(value).SetChecked(true); break;
+        case Setting::ClickAction:
+            if (value >= 0 && value < 4) Launcher(value).SetChecked(true);
+            break;
         case Setting::ClickMode: f_.RadioGroup1.SetItemIndex(value); break;
         case Setting::Language:
             // 1 is the language file named in the file, where one was and is still there.
@@ -102,7 +104,10 @@ private:
 
 void TForm1::ReadParams() {
     OptionsWindowSettings settings(*this);
-    ReadSettingsFile(settings);
+    // The first read is start-up's, with the controls as created: that state is what a key
+    // missing from the file gives back on every later read.
+    if (!createdSettings_) createdSettings_ = TakeSnapshot(settings);
+    ReadSettingsFile(settings, &*createdSettings_);
 }
 
 void TForm1::WriteParams() {

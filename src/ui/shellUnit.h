@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/settings_table.h"
 #include "hotkeys/hotkeys.h"
 #include "sound/master_volume.h"
 #include "sound/microphone.h"
@@ -316,6 +318,8 @@ private:
     void ShowCaptionTip(const TControl& control, bool shown);
     HWND captionTip_ = nullptr;  // destroyed with the window
     SIZE designedClient_{};
+    // The settings as the window was created, what a key missing from the file gives back.
+    std::optional<SettingsSnapshot> createdSettings_;
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);

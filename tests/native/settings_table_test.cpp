@@ -280,6 +280,65 @@ TEST(SettingsTable, EachKeyIsReadByItsRule) {
     }
 }
 
+std::vector<std::wstring> Saved(const SettingsModel& settings) {
+    RecordingSink sink;
+    SaveSettings(settings, sink);
+    return sink.lines;
+}
+
+// Cancel and the close box read the file again. With the controls' created state given, a key
+// missing from the file puts its control back as created, so every edit is discarded: the read
+// leaves the window as start-up with the same file would. Start-up itself is unchanged.
+TEST(SettingsTable, AReadAfterEditsIsStartUpWithTheSameFile) {
+    const struct {
+        const char* what;
+        TextFile file;
+    } cases[] = {
+        {"no file (a portable copy's first run)", TextFile{}},
+        {"a file with a few keys", TextFile{}
+                                       .Put(L"HotKeys", L"HotKeyVolumeDown", L"49192")
+                                       .Put(L"Options", L"SurMix", L"1")
+                                       .Put(L"Options", L"Startup", L"1")
+                                       .Put(L"Extras", L"Step", L"4")},
+        {"one click mode key there, not 1", TextFile{}.Put(L"Options", L"SinglClick", L"0")},
+    };
+    for (const auto& c : cases) {
+        ArraySettings atStartUp;
+        LoadSettings(atStartUp, c.file);
+
+        ArraySettings window;
+        const SettingsSnapshot created = TakeSnapshot(window);
+        LoadSettings(window, c.file, &created);
+        EXPECT_EQ(Saved(window), Saved(atStartUp)) << c.what << ": start-up is unchanged";
+
+        const auto edit = [](ArraySettings& s) {
+            s.Set(HotKeySetting(0), 0xC026);  // a designed row
+            s.Set(HotKeySetting(9), 0xC04D);  // a row beyond them
+            s.Set(ClickAction, 3);
+            s.Set(ClickMode, 0);
+            s.Set(Language, 1);
+            s.Set(UpFromMute, 1);
+            s.Set(FromStateEnabled, 1);
+            s.Set(FromState, 2);
+            s.Set(Step, 7);
+            s.Set(MaxLevel, 50);
+            s.Set(Osd, 0);
+        };
+        edit(window);
+        LoadSettings(window, c.file, &created);
+        EXPECT_EQ(Saved(window), Saved(atStartUp)) << c.what << ": edits discarded";
+        EXPECT_EQ(window.Get(ClickMode), atStartUp.Get(ClickMode)) << c.what;
+        EXPECT_EQ(window.Get(FromStateEnabled), atStartUp.Get(FromStateEnabled)) << c.what;
+
+        // Without it a missing key keeps the control's state: the reason it is given.
+        ArraySettings kept;
+        LoadSettings(kept, c.file);
+        edit(kept);
+        LoadSettings(kept, c.file);
+        EXPECT_NE(Saved(kept), Saved(atStartUp)) << c.what;
+    }
+}
+
 TEST(SettingsTable, TheLastOfSeveralChoicesWins) {
     ArraySettings settings;
     LoadSettings(settings, TextFile{}

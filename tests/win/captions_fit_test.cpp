@@ -480,6 +480,15 @@ TEST_F(CaptionsFit, AHotKeyFieldTooNarrowForItsCombinationShowsItWholeInItsTip) 
         if (row < kDesignedHotKeyRowCount) {
             EXPECT_EQ(field.PlaceInParentPixels().right - field.PlaceInParentPixels().left,
                       Scaled(kHotKeyFieldWidth)) << where;
+        } else {
+            // The page "More" is not designed: its fields fill their half of the page, up to
+            // the page's margin.
+            RECT page{};
+            GetClientRect(GetParent(field.Handle), &page);
+            const RECT place = field.PlaceInParentPixels();
+            const bool rightColumn = place.left > page.right / 2;
+            EXPECT_LE((rightColumn ? page.right - place.right : page.right / 2 - place.right), Scaled(8)) << where;
+            EXPECT_LE(place.left - (rightColumn ? page.right / 2 : 0), Scaled(8)) << where;
         }
         // A combination that fits needs no tip; nor does an empty field.
         field.SetHotKey(0x404D);  // Ctrl+M

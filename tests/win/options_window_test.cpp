@@ -224,6 +224,31 @@ TEST_F(OptionsWindow, ChangesActAtOnceAndCancelOrTheCloseBoxRestoreTheFile) {
     EXPECT_EQ(Narrow(ReadWholeFile(settingsPath)), "[Options]\r\nShowHint=0\r\nLang=0\r\nKXMixer=1\r\nSinglClick=1\r\n");
 }
 
+// A portable copy's first run has no settings file: Cancel still discards the edits, and the
+// next Apply saves none of them.
+TEST_F(OptionsWindow, CancelDiscardsEditsWithoutASettingsFile) {
+    TForm1& f = form();
+    f.ReadParams();  // start-up, no file
+    f.ShowOptionsWindow();
+    f.HotKeyField(0).SetHotKey(0xC026);
+    f.HotKeyField(9).SetHotKey(0xC04D);
+    Click(f.CheckBox3);
+    Click(f.RadioGroup1.Items[1]);
+    Click(f.OptionsButtonCancel);
+    EXPECT_EQ(f.HotKeyField(0).HotKey(), 0);
+    EXPECT_EQ(f.HotKeyField(9).HotKey(), 0);
+    EXPECT_FALSE(f.CheckBox3.Checked());
+    EXPECT_EQ(f.RadioGroup1.ItemIndex(), -1);
+    EXPECT_EQ(GetFileAttributesW(settingsPath.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    f.ShowOptionsWindow();
+    Click(f.OptionsButtonOk);
+    const std::string saved = Narrow(ReadWholeFile(settingsPath));
+    for (const char* line : {"HotKeyVolumeUp=0\r\n", "HotKeyMicMute=0\r\n", "ShowHint=0\r\n", "SinglClick=0\r\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(OptionsWindow, ApplySavesRefreshesTheTrayAndHides) {
     TForm1& f = form();
     f.ReadParams();
