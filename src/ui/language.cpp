@@ -207,7 +207,7 @@ BOOL CALLBACK TakePlace(HWND child, LPARAM list) {
 void SetInterface(const CaptionSource& texts) {
     TForm1& f = *Form1;
     for (const CaptionRow& row : kCaptionTable) SetCaption(f, row, texts.Text(row));
-    f.FitCaptionsToTexts();
+    f.FitCaptionsToTextsOrWhenShown();
 }
 
 void SetEnglishInterface() {
@@ -256,7 +256,19 @@ void TForm1::FitNumberLabel(const TControl& label, const TControl& edit, const T
     ShowCaptionTip(label, FitCaption(label, CaptionLook::Label));
 }
 
+void TForm1::FitCaptionsToTextsOrWhenShown() {
+    // Start-up sets the language of the settings file into a window nobody sees yet: measuring
+    // waits for the first show, off the way to the message loop. Every later switch fits at once.
+    if (!languageSetOnce_ && !IsWindowVisible(Handle)) {
+        languageSetOnce_ = fittingPending_ = true;
+        return;
+    }
+    languageSetOnce_ = true;
+    FitCaptionsToTexts();
+}
+
 void TForm1::FitCaptionsToTexts() {
+    fittingPending_ = false;
     const auto fitted = FittedCaptions(*this);
     // Every control back to its designed place and whole text first: room that a caption of
     // the last language took is free again.

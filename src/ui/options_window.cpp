@@ -10,6 +10,8 @@
 namespace sonaro {
 
 void TForm1::ShowOptionsWindow() {
+    // Fitted before it is placed: rows of tabs make the window taller.
+    if (fittingPending_) FitCaptionsToTexts();
     RECT frame;
     GetWindowRect(Handle, &frame);
     const int left = CenteredHalfEven(GetSystemMetrics(SM_CXSCREEN), frame.right - frame.left);

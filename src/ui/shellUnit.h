@@ -255,6 +255,7 @@ public:
     // each stays where it fits, else takes free room beside or below it, else shows shortened
     // with the whole text in a tool tip; tabs that do not fit in one row stand in rows.
     void FitCaptionsToTexts();
+    void FitCaptionsToTextsOrWhenShown();
 
     // The level pictures (LevelIcon) or the two designed looks, redrawn at once.
     void CheckBoxLevelIconClick();
@@ -320,6 +321,8 @@ private:
     SIZE designedClient_{};
     // The settings as the window was created, what a key missing from the file gives back.
     std::optional<SettingsSnapshot> createdSettings_;
+    bool languageSetOnce_ = false;
+    bool fittingPending_ = false;  // the captions set wait for the first show to be fitted
     void CreatePopupMenu1();
     void OnCommand(int id, int code, HWND control);
     void RefreshTrayIcon(DWORD operation, bool soundOnLook);

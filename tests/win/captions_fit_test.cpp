@@ -775,6 +775,30 @@ TEST_F(CaptionsFitEveryLanguage, EveryShippedLanguageAfterRussian) {
     FillLanguageBox(f);
 }
 
+// Start-up sets the language of the settings file into the hidden window and fits it at the
+// first show: the window then stands as a switch to that language at run time puts it.
+TEST_F(CaptionsFitEveryLanguage, ALanguageReadAtStartUpIsFittedByTheFirstShow) {
+    TForm1& f = form();
+    ReadLanguageFiles(ShippedLanguageFolder());
+    FillLanguageBox(f);
+    WriteWholeFile(settingsPath, "[Options]\r\nLang=1\r\n[Extras]\r\nLanguage=de\r\n");
+    f.ReadParams();
+    ASSERT_NE(ChosenLanguageFile(), nullptr);
+    Do(Show);
+    CheckWindow("German read at start-up, first show");
+    const Places first = PlacesOf(f.Handle);
+    const int german = f.ComboBox1.ItemIndex();
+    f.ComboBox1.SetItemIndex(0);
+    f.ComboBox1Change();
+    f.ComboBox1.SetItemIndex(german);
+    f.ComboBox1Change();
+    PumpMessages();
+    EXPECT_EQ(Moved(first, PlacesOf(f.Handle)), "") << "the first show did not fit as a switch does";
+    f.HideOptionsWindow();
+    ReadLanguageFiles(L"Z:\\nonexistent-sonaro-lang");
+    FillLanguageBox(f);
+}
+
 // As a new user tried it: the window made in Russian, switched to English on the page "Разное",
 // the pages visited, then Cancel and the window opened again. Each language shows every caption
 // whole, the tab row keeps one row without arrows, and Russian comes back to its own places.
