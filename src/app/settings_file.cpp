@@ -17,9 +17,16 @@ namespace {
 
 class ProfileSource final : public SettingsSource {
 public:
-    explicit ProfileSource(std::wstring file) : file_(std::move(file)) {}
+    explicit ProfileSource(std::wstring file) : file_(std::move(file)) {
+        // Without a section name the profile answers the file's section names: none (no file,
+        // as at a portable copy's first start, or an empty one) means every key is missing,
+        // which spares a file search per key.
+        wchar_t names[4];
+        sectionless_ = seams::Profile.GetString(nullptr, nullptr, L"", names, 4, file_.c_str()) == 0;
+    }
 
     std::optional<int32_t> ReadInteger(const wchar_t* section, const wchar_t* key) const override {
+        if (sectionless_) return std::nullopt;
         wchar_t text[64];
         const DWORD n = seams::Profile.GetString(section, key, L"", text, 64, file_.c_str());
         if (n >= 63) return std::nullopt;  // longer than any number: not one
@@ -27,6 +34,7 @@ public:
     }
 
     std::optional<std::wstring> ReadText(const wchar_t* section, const wchar_t* key) const override {
+        if (sectionless_) return std::wstring();
         wchar_t text[MAX_PATH];
         const DWORD n = seams::Profile.GetString(section, key, L"", text, MAX_PATH, file_.c_str());
         return std::wstring(text, n);
@@ -34,6 +42,7 @@ public:
 
 private:
     std::wstring file_;
+    bool sectionless_ = false;
 };
 
 class ProfileSink final : public SettingsSink {

@@ -146,19 +146,20 @@ void LoadSettings(SettingsModel& model, const SettingsSource& source, const Sett
     for (const SettingsKey& k : kKeys) {
         if (k.rule == ReadRule::LanguageFile) model.SetLanguageFileName(source.ReadText(k.section, k.key).value_or(L""));
     }
-    std::optional<Setting> choice;
     for (const SettingsKey& k : kKeys) {
         if (k.rule == ReadRule::LanguageFile) continue;
-        // A key of a choice that is not 1 changes nothing: the choice goes back as created
-        // first, then its keys are read as at start-up.
-        if (created && k.rule == ReadRule::ChoiceItem && choice != k.setting) {
-            choice = k.setting;
-            model.Set(k.setting, created->values[static_cast<size_t>(k.setting)]);
+        const std::optional<int32_t> value = source.ReadInteger(k.section, k.key);
+        // A choice's key stands for one item: missing, that item goes back as created (ticked
+        // if it was, else unticked where it is ticked now, which leaves the choice as created).
+        if (created && !value && k.rule == ReadRule::ChoiceItem) {
+            const int32_t was = created->values[static_cast<size_t>(k.setting)];
+            if (was == k.item || model.Get(k.setting) == k.item) model.Set(k.setting, was);
+            continue;
         }
         const int32_t missing = k.missingValue ? *k.missingValue
                                 : created       ? StoredValue(SnapshotModel(*created), k)
                                                 : StoredValue(model, k);
-        ApplyValue(model, k, source.ReadInteger(k.section, k.key).value_or(missing));
+        ApplyValue(model, k, value.value_or(missing));
     }
 }
 

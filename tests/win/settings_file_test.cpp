@@ -56,7 +56,11 @@ TEST_F(SettingsFile, LauncherAndClickModeKeys) {
         {"Options=1\r\nSurMix=1\r\nKXMixer=1\r\nWinVolContr=1\r\nDblClick=1\r\nSinglClick=1\r\n", -1, -1, 3, 1},
         {"Options=0\r\nSurMix=0\r\nKXMixer=0\r\nWinVolContr=0\r\nDblClick=0\r\nSinglClick=0\r\n", 1, 0, 1, 0},
         {"KXMixer=1\r\nDblClick=1\r\n", -1, -1, 2, 0},
-        {"SurMix=2\r\nSinglClick=-1\r\n", 2, 1, 2, 1},  // only 1 ticks anything
+        // Only 1 ticks anything; a key that is there and not 1 changes nothing.
+        {"Options=0\r\nSurMix=2\r\nKXMixer=0\r\nWinVolContr=0\r\nDblClick=0\r\nSinglClick=-1\r\n", 2, 1, 2, 1},
+        // A missing key puts its item back as the window was created: Options ticked, the
+        // click mode ticked now unticked.
+        {"SurMix=2\r\n", 2, 1, 0, -1},
         {"SurMix=$1\r\nSinglClick=0x1\r\n", -1, -1, 1, 1},
     };
     for (const auto& c : cases) {
@@ -276,6 +280,19 @@ struct MemoryProfile {
     static inline std::vector<std::wstring> writes;
 
     static DWORD WINAPI GetString(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR) {
+        if (!section) {
+            // The section names, each ended by a null, the list by one more; cut to the buffer
+            // as the profile cuts it.
+            std::wstring names;
+            for (const auto& [name, stored] : entries) {
+                const std::wstring s = name.substr(0, name.find(L'/')) + L'\0';
+                if (names.find(s) == std::wstring::npos) names += s;
+            }
+            const size_t n = std::min<size_t>(names.size(), size - 2);
+            names.copy(out, n);
+            out[n] = out[n + 1] = L'\0';
+            return static_cast<DWORD>(n);
+        }
         std::wstring value = fallback;
         for (const auto& [name, stored] : entries) {
             if (name == std::wstring(section) + L"/" + key) value = stored;
