@@ -23,9 +23,6 @@ constexpr wchar_t kStartingMutexName[] = L"Sonaro.StartingResidentCopy";
 constexpr DWORD kStartingMilliseconds = 60000;
 constexpr DWORD kLookMilliseconds = 20;
 constexpr UINT kAnswerMilliseconds = 15000;
-constexpr wchar_t kRunningCopyElevated[] =
-    L" It runs as administrator, and Windows keeps commands from programs without those rights away"
-    L" from it: give the command from a prompt started as administrator, or start Sonaro as yourself.";
 // The running copy refused the last command for its rights.
 bool runningCopyElevated = false;
 
@@ -209,13 +206,13 @@ bool PrepareCommand(ParsedCommandLine& command) {
     }
     if (n == 0 || n > MAX_PATH || !SetCommandPath(command.record, path)) {
         command.kind = ParsedCommandLine::Kind::BadInput;
-        command.problem = L"/diagnose: no usable place for the report";
+        command.problem.text = CommandText::NoReportPlace;
         return false;
     }
     CommandRecord checked;
     if (CheckCommandRecord(&command.record, sizeof command.record, checked) != RecordCheck::Valid) {
         command.kind = ParsedCommandLine::Kind::BadInput;
-        command.problem = L"/diagnose: the report's file name is not a usable path";
+        command.problem.text = CommandText::ReportPathUnusable;
         return false;
     }
     return true;
@@ -247,17 +244,17 @@ int SendToRunningCopy(const CommandRecord& record) {
                                                                                         : kCommandNotTaken;
 }
 
-void AnswerCommand(const ParsedCommandLine& command, int code) {
+void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords words) {
+    const CommandMessage usage{CommandText::Usage, {}};
     if (command.kind == ParsedCommandLine::Kind::BadInput) {
-        TellUser(command.problem + L"\r\n\r\n" + kCommandUsage, true);
+        TellUser(words(command.problem) + L"\r\n" + words(usage), true);
     } else if (code == kCommandBadInput) {
-        TellUser(L"The running copy of Sonaro refused the command.\r\n\r\n" + std::wstring(kCommandUsage), true);
+        TellUser(words({CommandText::RunningCopyRefused, {}}) + L"\r\n" + words(usage), true);
     } else if (code == kCommandNotTaken) {
-        TellUser(runningCopyElevated ? std::wstring(kNoRunningCopyAnswered) + kRunningCopyElevated
-                                     : std::wstring(kNoRunningCopyAnswered),
+        TellUser(words({CommandText::NotTaken, {}}) + (runningCopyElevated ? words({CommandText::Elevated, {}}) : std::wstring()),
                  true);
     } else if (code == kCommandCannotDo) {
-        TellUser(CannotDoText(command.record), true);
+        TellUser(words(CannotDoMessage(command.record)), true);
     } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
                command.reportFile.empty()) {
         const std::wstring path = CommandPath(command.record);

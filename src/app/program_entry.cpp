@@ -6,11 +6,13 @@
 
 #include "app/application.h"
 #include "app/command_channel.h"
+#include "app/settings_file.h"
 #include "app/single_instance.h"
 #include "sys/decimal_text.h"
 #include "sys/program_error.h"
 #include "sys/system_library.h"
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
@@ -54,6 +56,42 @@ private:
     bool first_ = false;
 };
 
+// The language the settings file keeps, as the window reads it: Lang, and for Lang=1 the file
+// [Extras] Language names. Only read: the command line never writes the file.
+class StoredLanguage final : public SettingsModel {
+public:
+    int32_t Get(Setting setting) const override { return setting == Setting::Language ? language_ : 0; }
+    void Set(Setting setting, int32_t value) override {
+        if (setting == Setting::Language) language_ = value;
+    }
+    std::wstring LanguageFileName() const override { return file_; }
+    void SetLanguageFileName(const std::wstring& name) override { file_ = name; }
+
+private:
+    int32_t language_ = 0;  // the language box's designed item, Russian, where the file has no Lang
+    std::wstring file_;
+};
+
+// The command line's words in the program's language, looked up once it has something to say.
+std::wstring InProgramLanguage(const CommandMessage& message) {
+    static bool known = false;
+    static Language language = Language::Russian;
+    static const LanguageFile* file = nullptr;
+    if (!known) {
+        known = true;
+        StoredLanguage stored;
+        ReadSettingsFile(stored);
+        language = LanguageForIndex(stored.Get(Setting::Language));
+        if (language == Language::English && !stored.LanguageFileName().empty()) {
+            ReadLanguageFiles(LanguageFolder());
+            const int item = LanguageBoxItemOf(stored.LanguageFileName());
+            // A file that is gone leaves English, as the window does.
+            if (item >= 0) file = &InstalledLanguages()[static_cast<size_t>(item) - std::size(kComboBox1Items)].file;
+        }
+    }
+    return CommandLineText(message, language, file);
+}
+
 }  // namespace
 
 void RestrictLibrarySearchToSystemFolder() {
@@ -73,12 +111,12 @@ int RunProgram(HINSTANCE instance) {
     ParsedCommandLine command = ParseCommandLine(ProgramArguments());
     if (command.kind == ParsedCommandLine::Kind::Command) PrepareCommand(command);
     if (command.kind == ParsedCommandLine::Kind::BadInput) {
-        AnswerCommand(command, kCommandBadInput);
+        AnswerCommand(command, kCommandBadInput, InProgramLanguage);
         return kCommandBadInput;
     }
     if (command.kind == ParsedCommandLine::Kind::Command) {
         const int code = SendToRunningCopy(command.record);
-        AnswerCommand(command, code);
+        AnswerCommand(command, code, InProgramLanguage);
         return code == kCommandNotTaken ? kCommandCannotDo : code;
     }
     static NamedEventInstanceCheck instances;
