@@ -245,23 +245,31 @@ int SendToRunningCopy(const CommandRecord& record) {
 }
 
 void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords words) {
-    const CommandMessage usage{CommandText::Usage, {}};
-    if (command.kind == ParsedCommandLine::Kind::BadInput) {
-        TellUser(words(command.problem) + L"\r\n" + words(usage), true);
-    } else if (code == kCommandBadInput) {
-        TellUser(words({CommandText::RunningCopyRefused, {}}) + L"\r\n" + words(usage), true);
-    } else if (code == kCommandNotTaken) {
-        TellUser(words({CommandText::NotTaken, {}}) + (runningCopyElevated ? words({CommandText::Elevated, {}}) : std::wstring()),
-                 true);
-    } else if (code == kCommandCannotDo) {
-        TellUser(words(CannotDoMessage(command.record)), true);
-    } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
-               command.reportFile.empty()) {
-        const std::wstring path = CommandPath(command.record);
-        if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {
-            seams::Shell.ShellExecute(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const bool badInput = command.kind == ParsedCommandLine::Kind::BadInput;
+    if (!badInput && code == kCommandDone) {
+        if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) && command.reportFile.empty()) {
+            const std::wstring path = CommandPath(command.record);
+            if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {
+                seams::Shell.ShellExecute(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            }
         }
+        return;
     }
+    // Bad input: what is wrong, then the usage; else why the command was not done.
+    CommandMessage said = badInput ? command.problem : CannotDoMessage(command.record);
+    CommandText after = CommandText::Count;
+    if (!badInput && code == kCommandBadInput) said.text = CommandText::RunningCopyRefused;
+    if (!badInput && code == kCommandNotTaken) {
+        said.text = CommandText::NotTaken;
+        if (runningCopyElevated) after = CommandText::Elevated;
+    }
+    if (badInput || code == kCommandBadInput) after = CommandText::Usage;
+    std::wstring text = words(said);
+    if (after != CommandText::Count) {
+        said.text = after;
+        text += (after == CommandText::Usage ? L"\r\n" : L"") + words(said);
+    }
+    TellUser(text, true);
 }
 
 }  // namespace sonaro

@@ -72,14 +72,18 @@ struct CommandMessage {
     std::wstring arguments[4];
 };
 
-// The command line's texts by CommandText: the key a language file gives them by, English,
-// and Russian (UTF-8). The usage's English text is kCommandUsage.
+// The command line's texts by CommandText: the key a language file gives them by (after
+// "command."), English (the usage's is kCommandUsage) and Russian, each in one byte a letter.
 struct CommandTextRow {
-    const wchar_t* key;
-    const wchar_t* english;
+    const char* key;
+    const char* english;
     const char* russian;
 };
 extern const CommandTextRow kCommandTexts[static_cast<size_t>(CommandText::Count)];
+
+// A text of that table in wide characters: ASCII as it is, and the Russian letters the table
+// keeps in one byte each as code page 1251 has them (А..я 0xC0..0xFF, Ё 0xA8, ё 0xB8).
+std::wstring WidenedText(const char* text);
 
 // What the command line asks for.
 struct ParsedCommandLine {

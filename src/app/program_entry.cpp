@@ -56,22 +56,6 @@ private:
     bool first_ = false;
 };
 
-// The language the settings file keeps, as the window reads it: Lang, and for Lang=1 the file
-// [Extras] Language names. Only read: the command line never writes the file.
-class StoredLanguage final : public SettingsModel {
-public:
-    int32_t Get(Setting setting) const override { return setting == Setting::Language ? language_ : 0; }
-    void Set(Setting setting, int32_t value) override {
-        if (setting == Setting::Language) language_ = value;
-    }
-    std::wstring LanguageFileName() const override { return file_; }
-    void SetLanguageFileName(const std::wstring& name) override { file_ = name; }
-
-private:
-    int32_t language_ = 0;  // the language box's designed item, Russian, where the file has no Lang
-    std::wstring file_;
-};
-
 // The command line's words in the program's language, looked up once it has something to say.
 std::wstring InProgramLanguage(const CommandMessage& message) {
     static bool known = false;
@@ -79,12 +63,13 @@ std::wstring InProgramLanguage(const CommandMessage& message) {
     static const LanguageFile* file = nullptr;
     if (!known) {
         known = true;
-        StoredLanguage stored;
-        ReadSettingsFile(stored);
-        language = LanguageForIndex(stored.Get(Setting::Language));
-        if (language == Language::English && !stored.LanguageFileName().empty()) {
+        // The language box's choice as the settings file keeps it, read as the window reads it;
+        // only read: the command line never writes the file.
+        const StoredLanguage stored = ReadStoredLanguageOfFile();
+        language = LanguageForIndex(stored.lang);
+        if (language == Language::English && !stored.file.empty()) {
             ReadLanguageFiles(LanguageFolder());
-            const int item = LanguageBoxItemOf(stored.LanguageFileName());
+            const int item = LanguageBoxItemOf(stored.file);
             // A file that is gone leaves English, as the window does.
             if (item >= 0) file = &InstalledLanguages()[static_cast<size_t>(item) - std::size(kComboBox1Items)].file;
         }

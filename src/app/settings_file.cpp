@@ -63,6 +63,8 @@ private:
 
 void ReadSettingsFile(SettingsModel& model) { LoadSettings(model, ProfileSource(SettingsFilePath())); }
 
+StoredLanguage ReadStoredLanguageOfFile() { return ReadStoredLanguage(ProfileSource(SettingsFilePath())); }
+
 void WriteSettingsFile(const SettingsModel& model) {
     // The keys go into a copy of the file, which replaces it once all of them are written.
     StagedProfileFile file(PrepareSettingsFolder(SettingsFilePath()));

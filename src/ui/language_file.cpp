@@ -110,7 +110,9 @@ std::vector<LanguageKey> MakeKeys() {
         keys.push_back({AboutKey(row.target), version ? std::wstring(L"Version %s") : std::wstring(row.english)});
     }
     for (const OtherRow& row : kOtherTexts) keys.push_back({row.key, row.english});
-    for (const CommandTextRow& row : kCommandTexts) keys.push_back({row.key, row.english ? row.english : kCommandUsage});
+    for (const CommandTextRow& row : kCommandTexts) {
+        keys.push_back({L"command." + WidenedText(row.key), row.english ? WidenedText(row.english) : kCommandUsage});
+    }
     return keys;
 }
 
@@ -301,7 +303,7 @@ std::wstring CommandLineText(const CommandMessage& message, Language language, c
     if (file) {
         pattern = file->Text(key);
     } else if (language == Language::Russian) {
-        DecodeUtf8(kCommandTexts[static_cast<size_t>(message.text)].russian, pattern);
+        pattern = WidenedText(kCommandTexts[static_cast<size_t>(message.text)].russian);
     } else {
         pattern = LanguageKeys()[key].english;
     }

@@ -156,6 +156,8 @@ TEST(LanguageFile, ACommandLineMessageComesFromTheFileAndFallsBackToEnglish) {
          L"Zwei\r\nZeilen\r\n"},
         {"English built in", outOfRange, Language::English, nullptr, L"/volume 101: out of range (0..100)\r\n"},
         {"Russian built in", outOfRange, Language::Russian, nullptr, L"/volume 101: вне допустимых пределов (0..100)\r\n"},
+        {"Russian with its ё", {CommandText::ReportNotWritten, {L"C:\\r.txt"}}, Language::Russian, nullptr,
+         L"Не удалось записать отчёт в C:\\r.txt.\r\n"},
         {"Russian usage", {CommandText::Usage, {}}, Language::Russian, nullptr, nullptr},
     };
     for (const auto& c : cases) {
