@@ -9,10 +9,11 @@ namespace sonaro {
 // Loads the file into the settings; a missing file or key gives the key's default. Never
 // creates or changes the file.
 void ReadSettingsFile(SettingsModel& model);
-// The language the file keeps, only read.
-StoredLanguage ReadStoredLanguageOfFile();
 // Saves every key and brings the start-with-Windows entry into line with the Startup setting.
 // A failed write raises "Unable to write to <file>" and leaves the file as it was.
 void WriteSettingsFile(const SettingsModel& model);
+
+// The language the file keeps (for the command line, which has no options window); only read.
+StoredLanguage ReadStoredLanguageOfFile();
 
 }  // namespace sonaro
