@@ -23,9 +23,6 @@ constexpr wchar_t kStartingMutexName[] = L"Sonaro.StartingResidentCopy";
 constexpr DWORD kStartingMilliseconds = 60000;
 constexpr DWORD kLookMilliseconds = 20;
 constexpr UINT kAnswerMilliseconds = 15000;
-constexpr wchar_t kRunningCopyElevated[] =
-    L" It runs as administrator, and Windows keeps commands from programs without those rights away"
-    L" from it: give the command from a prompt started as administrator, or start Sonaro as yourself.";
 // The running copy refused the last command for its rights.
 bool runningCopyElevated = false;
 
@@ -209,13 +206,13 @@ bool PrepareCommand(ParsedCommandLine& command) {
     }
     if (n == 0 || n > MAX_PATH || !SetCommandPath(command.record, path)) {
         command.kind = ParsedCommandLine::Kind::BadInput;
-        command.problem = L"/diagnose: no usable place for the report";
+        command.problem.text = CommandText::NoReportPlace;
         return false;
     }
     CommandRecord checked;
     if (CheckCommandRecord(&command.record, sizeof command.record, checked) != RecordCheck::Valid) {
         command.kind = ParsedCommandLine::Kind::BadInput;
-        command.problem = L"/diagnose: the report's file name is not a usable path";
+        command.problem.text = CommandText::ReportPathUnusable;
         return false;
     }
     return true;
@@ -247,24 +244,32 @@ int SendToRunningCopy(const CommandRecord& record) {
                                                                                         : kCommandNotTaken;
 }
 
-void AnswerCommand(const ParsedCommandLine& command, int code) {
-    if (command.kind == ParsedCommandLine::Kind::BadInput) {
-        TellUser(command.problem + L"\r\n\r\n" + kCommandUsage, true);
-    } else if (code == kCommandBadInput) {
-        TellUser(L"The running copy of Sonaro refused the command.\r\n\r\n" + std::wstring(kCommandUsage), true);
-    } else if (code == kCommandNotTaken) {
-        TellUser(runningCopyElevated ? std::wstring(kNoRunningCopyAnswered) + kRunningCopyElevated
-                                     : std::wstring(kNoRunningCopyAnswered),
-                 true);
-    } else if (code == kCommandCannotDo) {
-        TellUser(CannotDoText(command.record), true);
-    } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
-               command.reportFile.empty()) {
-        const std::wstring path = CommandPath(command.record);
-        if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {
-            seams::Shell.ShellExecute(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords words) {
+    const bool badInput = command.kind == ParsedCommandLine::Kind::BadInput;
+    if (!badInput && code == kCommandDone) {
+        if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) && command.reportFile.empty()) {
+            const std::wstring path = CommandPath(command.record);
+            if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {
+                seams::Shell.ShellExecute(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            }
         }
+        return;
     }
+    // Bad input: what is wrong, then the usage; else why the command was not done.
+    CommandMessage said = badInput ? command.problem : CannotDoMessage(command.record);
+    CommandText after = CommandText::Count;
+    if (!badInput && code == kCommandBadInput) said.text = CommandText::RunningCopyRefused;
+    if (!badInput && code == kCommandNotTaken) {
+        said.text = CommandText::NotTaken;
+        if (runningCopyElevated) after = CommandText::Elevated;
+    }
+    if (badInput || code == kCommandBadInput) after = CommandText::Usage;
+    std::wstring text = words(said);
+    if (after != CommandText::Count) {
+        said.text = after;
+        text += (after == CommandText::Usage ? L"\r\n" : L"") + words(said);
+    }
+    TellUser(text, true);
 }
 
 }  // namespace sonaro

@@ -27,8 +27,12 @@ void TakeCommands(HWND mainWindow);
 // which then has nothing to do and is done.
 int SendToRunningCopy(const CommandRecord& record);
 
-// Tells the user the outcome: the usage on bad input, why on "cannot do", and for a report
-// without FILE the report itself on the console, or the report opened when there is none.
-void AnswerCommand(const ParsedCommandLine& command, int code);
+// A message in the words of the program's language, ending with a line break.
+using CommandWords = std::wstring (*)(const CommandMessage& message);
+
+// Tells the user the outcome in those words: the fault and the usage on bad input, why on
+// "cannot do", and for a report without FILE the report itself on the console, or the report
+// opened when there is none.
+void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords words);
 
 }  // namespace sonaro

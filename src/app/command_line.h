@@ -66,23 +66,41 @@ RecordCheck CheckCommandRecord(const void* data, size_t size, CommandRecord& rec
 bool SetCommandPath(CommandRecord& record, std::wstring_view path);
 std::wstring CommandPath(const CommandRecord& record);
 
+// A message of the command line: which text, and what goes into its %s and %d, in order.
+struct CommandMessage {
+    CommandText text = CommandText::Count;  // Count: none
+    std::wstring arguments[4];
+};
+
+// The command line's texts by CommandText: the key a language file gives them by (after
+// "command."), English (the usage's is kCommandUsage) and Russian, each in one byte a letter.
+struct CommandTextRow {
+    const char* key;
+    const char* english;
+    const char* russian;
+};
+extern const CommandTextRow kCommandTexts[static_cast<size_t>(CommandText::Count)];
+
+// A text of that table in wide characters: ASCII as it is, and the Russian letters the table
+// keeps in one byte each as code page 1251 has them (А..я 0xC0..0xFF, Ё 0xA8, ё 0xB8).
+std::wstring WidenedText(const char* text);
+
 // What the command line asks for.
 struct ParsedCommandLine {
     enum class Kind { NoCommand, Command, BadInput } kind = Kind::NoCommand;
     CommandRecord record;
     std::wstring reportFile;  // /diagnose FILE, as given (made absolute by the caller)
-    std::wstring problem;     // for bad input: what is wrong, in a line
+    CommandMessage problem;   // for bad input: what is wrong
 };
 
 // Parses the arguments after the program's name. No arguments: no command, the program
 // starts as it always has. One command per start; names with / or --, any case.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 
-// Why a command could not be done (exit code 3), in a line.
-std::wstring CannotDoText(const CommandRecord& record);
-inline constexpr wchar_t kNoRunningCopyAnswered[] = L"The running copy of Sonaro did not take the command.";
+// Why a command could not be done (exit code 3).
+CommandMessage CannotDoMessage(const CommandRecord& record);
 
-// The text that answers bad input: every command (from the command table) and the exit codes.
+// The usage in English, put together from the command table: every command and the exit codes.
 extern const wchar_t* const kCommandUsage;
 
 }  // namespace sonaro

@@ -6,11 +6,13 @@
 
 #include "app/application.h"
 #include "app/command_channel.h"
+#include "app/settings_file.h"
 #include "app/single_instance.h"
 #include "sys/decimal_text.h"
 #include "sys/program_error.h"
 #include "sys/system_library.h"
 #include "ui/dpi.h"
+#include "ui/language_files.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
@@ -54,6 +56,27 @@ private:
     bool first_ = false;
 };
 
+// The command line's words in the program's language, looked up once it has something to say.
+std::wstring InProgramLanguage(const CommandMessage& message) {
+    static bool known = false;
+    static Language language = Language::Russian;
+    static const LanguageFile* file = nullptr;
+    if (!known) {
+        known = true;
+        // The language box's choice as the settings file keeps it, read as the window reads it;
+        // only read: the command line never writes the file.
+        const StoredLanguage stored = ReadStoredLanguageOfFile();
+        language = LanguageForIndex(stored.lang);
+        if (language == Language::English && !stored.file.empty()) {
+            ReadLanguageFiles(LanguageFolder());
+            const int item = LanguageBoxItemOf(stored.file);
+            // A file that is gone leaves English, as the window does.
+            if (item >= 0) file = &InstalledLanguages()[static_cast<size_t>(item) - std::size(kComboBox1Items)].file;
+        }
+    }
+    return CommandLineText(message, language, file);
+}
+
 }  // namespace
 
 void RestrictLibrarySearchToSystemFolder() {
@@ -73,12 +96,12 @@ int RunProgram(HINSTANCE instance) {
     ParsedCommandLine command = ParseCommandLine(ProgramArguments());
     if (command.kind == ParsedCommandLine::Kind::Command) PrepareCommand(command);
     if (command.kind == ParsedCommandLine::Kind::BadInput) {
-        AnswerCommand(command, kCommandBadInput);
+        AnswerCommand(command, kCommandBadInput, InProgramLanguage);
         return kCommandBadInput;
     }
     if (command.kind == ParsedCommandLine::Kind::Command) {
         const int code = SendToRunningCopy(command.record);
-        AnswerCommand(command, code);
+        AnswerCommand(command, code, InProgramLanguage);
         return code == kCommandNotTaken ? kCommandCannotDo : code;
     }
     static NamedEventInstanceCheck instances;

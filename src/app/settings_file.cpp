@@ -74,6 +74,8 @@ void ReadSettingsFile(SettingsModel& model, const SettingsSnapshot* created) {
     LoadSettings(model, ProfileSource(SettingsFilePath()), created);
 }
 
+StoredLanguage ReadStoredLanguageOfFile() { return ReadStoredLanguage(ProfileSource(SettingsFilePath())); }
+
 void WriteSettingsFile(const SettingsModel& model) {
     // The keys go into a copy of the file, which replaces it once all of them are written.
     StagedProfileFile file(PrepareSettingsFolder(SettingsFilePath()));

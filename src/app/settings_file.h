@@ -13,4 +13,7 @@ void ReadSettingsFile(SettingsModel& model, const SettingsSnapshot* created = nu
 // A failed write raises "Unable to write to <file>" and leaves the file as it was.
 void WriteSettingsFile(const SettingsModel& model);
 
+// The language the file keeps (for the command line, which has no options window); only read.
+StoredLanguage ReadStoredLanguageOfFile();
+
 }  // namespace sonaro

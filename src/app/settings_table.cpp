@@ -163,6 +163,15 @@ void LoadSettings(SettingsModel& model, const SettingsSource& source, const Sett
     }
 }
 
+StoredLanguage ReadStoredLanguage(const SettingsSource& source) {
+    StoredLanguage stored;
+    for (const SettingsKey& k : kKeys) {
+        if (k.rule == ReadRule::LanguageFile) stored.file = source.ReadText(k.section, k.key).value_or(L"");
+        if (k.rule == ReadRule::Language) stored.lang = source.ReadInteger(k.section, k.key) == 1 ? 1 : 0;
+    }
+    return stored;
+}
+
 void SaveSettings(const SettingsModel& model, SettingsSink& sink) {
     for (const SettingsKey& k : kKeys) {
         if (k.rule == ReadRule::LanguageFile) {

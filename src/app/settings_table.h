@@ -93,4 +93,14 @@ void LoadSettings(SettingsModel& model, const SettingsSource& source, const Sett
 // Writes every key from the settings, in the table's order.
 void SaveSettings(const SettingsModel& model, SettingsSink& sink);
 
+// The language a file keeps, read from its keys by the rules LoadSettings reads them with, for a
+// reader that has no options window (the command line): 1 for English or a language file
+// (named by `file`; English where no such file is found), 0 for Russian, which is also the
+// language box's designed choice where the file has no Lang.
+struct StoredLanguage {
+    int32_t lang = 0;
+    std::wstring file;
+};
+StoredLanguage ReadStoredLanguage(const SettingsSource& source);
+
 }  // namespace sonaro

@@ -19,33 +19,59 @@ enum class CommandValue : uint8_t {
     ReportFile,   // an optional file name, carried in the record's path
 };
 
+// What the command line says: its usage, the fault of bad input, why a command could not be
+// done. Each is a text of the program's languages with a key in the language files
+// (app/command_line.cpp holds the English and Russian ones, in this order).
+enum class CommandText : uint8_t {
+    Usage,
+    Unknown,             // %s: the argument as given
+    NeedsVolume,         // %s: the command's name (so are the first %s of those below)
+    NeedsSwitch,
+    OneFile,
+    BadFileName,
+    NoValue,
+    NoMicrophone,
+    NoOtherDevice,
+    ReportNotWritten,    // %s: the report's path
+    SoundRefused,
+    Refused,
+    NoReportPlace,
+    ReportPathUnusable,
+    RunningCopyRefused,
+    OutOfRange,          // then %s: the value as given, %d..%d: the range it leaves
+    ZeroStep,            // then %s: the value
+    NotVolume,           // then %s: the value
+    NotSwitch,           // then %s: the value
+    ExtraValue,          // then %s: the value too many
+    SecondCommand,       // %s: the second command as given
+    NotTaken,
+    Elevated,            // said after NotTaken
+    Count,
+};
+
 // The commands. The first column is the number a command record carries (0 is no command,
 // 1..9 are those an older running copy knows and never change); "wire" says whether a record
 // may carry it at all. Columns: identifier, number, wire, command-line name (nullptr: none),
-// value, usage lines (nullptr: none), why it could not be done (%s: the record's path).
+// value, usage lines (nullptr: none), why it could not be done.
 #define SONARO_COMMANDS(V)                                                                                         \
-    V(SetVolume, 1, true, L"volume", Percent, L"  /volume N  (0..100 %)\r\n",                                     \
-      L"The sound system did not take the change: no sound device, or it refused.")                               \
-    V(VolumeUp, 2, true, nullptr, StepPercent, L"  /volume +N, /volume -N  (1..100 %, as the keys)\r\n", nullptr) \
-    V(VolumeDown, 3, true, nullptr, StepPercent, nullptr, nullptr)                                                 \
-    V(Mute, 4, true, L"mute", Switch, L"  /mute on|off|toggle\r\n",                                                \
-      L"The sound system did not take the change: no sound device, or it refused.")                               \
-    V(MicMute, 5, true, L"micmute", Switch, L"  /micmute on|off|toggle\r\n",                                       \
-      L"The microphone cannot be muted: there is no capture device.")                                             \
-    V(NextDevice, 6, true, L"nextdevice", None, L"  /nextdevice  (next output device)\r\n",                        \
-      L"No other output device can be chosen: there is none, or the system offers no way to choose one.")         \
-    V(Options, 7, true, L"options", None, L"  /options  (the options window)\r\n", nullptr)                        \
-    V(Exit, 8, true, L"exit", None, L"  /exit  (ends the running copy)\r\n", nullptr)                              \
+    V(SetVolume, 1, true, L"volume", Percent, L"  /volume N  (0..100 %)\r\n", SoundRefused)                       \
+    V(VolumeUp, 2, true, nullptr, StepPercent, L"  /volume +N, /volume -N  (1..100 %, as the keys)\r\n", Refused)  \
+    V(VolumeDown, 3, true, nullptr, StepPercent, nullptr, Refused)                                                 \
+    V(Mute, 4, true, L"mute", Switch, L"  /mute on|off|toggle\r\n", SoundRefused)                                  \
+    V(MicMute, 5, true, L"micmute", Switch, L"  /micmute on|off|toggle\r\n", NoMicrophone)                         \
+    V(NextDevice, 6, true, L"nextdevice", None, L"  /nextdevice  (next output device)\r\n", NoOtherDevice)         \
+    V(Options, 7, true, L"options", None, L"  /options  (the options window)\r\n", Refused)                        \
+    V(Exit, 8, true, L"exit", None, L"  /exit  (ends the running copy)\r\n", Refused)                              \
     V(Diagnose, 9, true, L"diagnose", ReportFile, L"  /diagnose [FILE]  (a report of what Sonaro sees)\r\n",      \
-      L"The report could not be written to %s.")                                                                   \
-    V(Reboot, 10, false, nullptr, None, nullptr, nullptr)                                                          \
-    V(ShutDown, 11, false, nullptr, None, nullptr, nullptr)                                                        \
-    V(WinampNext, 12, false, nullptr, None, nullptr, nullptr)                                                      \
-    V(WinampPrev, 13, false, nullptr, None, nullptr, nullptr)                                                      \
-    V(PlayPause, 14, false, nullptr, None, nullptr, nullptr)                                                       \
-    V(FrontVolumeUp, 15, false, nullptr, None, nullptr, nullptr)                                                   \
-    V(FrontVolumeDown, 16, false, nullptr, None, nullptr, nullptr)                                                 \
-    V(FrontMute, 17, false, nullptr, None, nullptr, nullptr)
+      ReportNotWritten)                                                                                            \
+    V(Reboot, 10, false, nullptr, None, nullptr, Refused)                                                          \
+    V(ShutDown, 11, false, nullptr, None, nullptr, Refused)                                                        \
+    V(WinampNext, 12, false, nullptr, None, nullptr, Refused)                                                      \
+    V(WinampPrev, 13, false, nullptr, None, nullptr, Refused)                                                      \
+    V(PlayPause, 14, false, nullptr, None, nullptr, Refused)                                                       \
+    V(FrontVolumeUp, 15, false, nullptr, None, nullptr, Refused)                                                   \
+    V(FrontVolumeDown, 16, false, nullptr, None, nullptr, Refused)                                                 \
+    V(FrontMute, 17, false, nullptr, None, nullptr, Refused)
 
 enum class CommandId : uint32_t {
     None = 0,
@@ -61,13 +87,12 @@ struct CommandInfo {
     bool wire;             // a command record may carry it
     const wchar_t* name;   // on the command line, without / or --
     CommandValue value;
-    const wchar_t* usage;  // its lines of the usage text
-    const wchar_t* cannotDo;
+    CommandText cannotDo;  // why it could not be done (its usage lines are only in the usage text)
 };
 
 inline constexpr CommandInfo kCommands[] = {
 #define SONARO_COMMAND_INFO(id, number, wire, name, value, usage, cannotDo) \
-    {CommandId::id, wire, name, CommandValue::value, usage, cannotDo},
+    {CommandId::id, wire, name, CommandValue::value, CommandText::cannotDo},
     SONARO_COMMANDS(SONARO_COMMAND_INFO)
 #undef SONARO_COMMAND_INFO
 };

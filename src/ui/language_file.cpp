@@ -87,29 +87,12 @@ struct OtherRow {
     const wchar_t* english;
 };
 
-// In the order of OtherText. The command line's texts are those its parser and the sending
-// copy show; CommandUsage is taken from the parser itself.
+// In the order of OtherText.
 constexpr OtherRow kOtherTexts[] = {
     {L"tip.sound_on", L"Sound is On"},
     {L"tip.sound_off", L"Sound is Off"},
     {L"tip.volume", L"Volume: "},
     {L"display.no_sound_from", L"No sound from %s"},
-    {L"command.usage", nullptr},
-    {L"command.unknown", L"Unknown command: %s"},
-    {L"command.needs_volume", L"/%s needs a value: 0..100, +N or -N"},
-    {L"command.needs_switch", L"/%s needs one value: on, off or toggle"},
-    {L"command.one_file", L"/%s takes at most one file name"},
-    {L"command.bad_file_name", L"/%s: the file name is empty or too long"},
-    {L"command.no_value", L"/%s takes no value"},
-    {L"command.no_microphone", L"The microphone cannot be muted: there is no capture device."},
-    {L"command.no_other_device",
-     L"No other output device can be chosen: there is none, or the system offers no way to choose one."},
-    {L"command.report_not_written", L"The report could not be written to %s."},
-    {L"command.sound_refused", L"The sound system did not take the change: no sound device, or it refused."},
-    {L"command.refused", L"The command could not be done: the sound system refused it."},
-    {L"command.no_report_place", L"/diagnose: no usable place for the report"},
-    {L"command.report_path_unusable", L"/diagnose: the report's file name is not a usable path"},
-    {L"command.running_copy_refused", L"The running copy of Sonaro refused the command."},
 };
 static_assert(std::size(kOtherTexts) == static_cast<size_t>(OtherText::Count));
 
@@ -126,7 +109,10 @@ std::vector<LanguageKey> MakeKeys() {
         const bool version = row.target == AboutTarget::Label4Caption;
         keys.push_back({AboutKey(row.target), version ? std::wstring(L"Version %s") : std::wstring(row.english)});
     }
-    for (const OtherRow& row : kOtherTexts) keys.push_back({row.key, row.english ? row.english : kCommandUsage});
+    for (const OtherRow& row : kOtherTexts) keys.push_back({row.key, row.english});
+    for (const CommandTextRow& row : kCommandTexts) {
+        keys.push_back({L"command." + WidenedText(row.key), row.english ? WidenedText(row.english) : kCommandUsage});
+    }
     return keys;
 }
 
@@ -279,6 +265,7 @@ int LanguageKeyIndex(std::wstring_view key) {
 size_t CaptionKeyIndex(size_t captionTableRow) { return captionTableRow; }
 size_t AboutKeyIndex(size_t aboutTextRow) { return kCaptionTable.size() + aboutTextRow; }
 size_t OtherKeyIndex(OtherText text) { return kCaptionTable.size() + kAboutTexts.size() + static_cast<size_t>(text); }
+size_t CommandKeyIndex(CommandText text) { return OtherKeyIndex(OtherText::Count) + static_cast<size_t>(text); }
 
 const std::wstring& LanguageFile::Text(size_t keyIndex) const {
     if (keyIndex < texts.size() && !texts[keyIndex].empty()) return texts[keyIndex];
@@ -308,6 +295,21 @@ std::wstring FormatText(std::wstring_view pattern, std::span<const std::wstring>
         }
     }
     return out;
+}
+
+std::wstring CommandLineText(const CommandMessage& message, Language language, const LanguageFile* file) {
+    const size_t key = CommandKeyIndex(message.text);
+    std::wstring pattern;
+    if (file) {
+        pattern = file->Text(key);
+    } else if (language == Language::Russian) {
+        pattern = WidenedText(kCommandTexts[static_cast<size_t>(message.text)].russian);
+    } else {
+        pattern = LanguageKeys()[key].english;
+    }
+    std::wstring text = FormatText(pattern, message.arguments);
+    if (text.empty() || text.back() != L'\n') text += L"\r\n";
+    return text;
 }
 
 LanguageFile ParseLanguageFile(std::string_view bytes) {

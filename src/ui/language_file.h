@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "ui/language_tables.h"
 
 namespace sonaro {
@@ -36,33 +37,18 @@ enum class OtherText : uint8_t {
     TipSoundOff,
     TipVolume,       // before the volume's per cent on the tip's third line
     NoSoundFrom,     // the display over a program in front without sound: %s is its name
-    // The command line's messages.
-    CommandUsage,
-    CommandUnknown,
-    CommandNeedsVolume,
-    CommandNeedsSwitch,
-    CommandOneFile,
-    CommandBadFileName,
-    CommandNoValue,
-    CommandNoMicrophone,
-    CommandNoOtherDevice,
-    CommandReportNotWritten,
-    CommandSoundRefused,
-    CommandRefused,
-    CommandNoReportPlace,
-    CommandReportPathUnusable,
-    CommandRunningCopyRefused,
     Count,
 };
 
 // Every key, in the order of the English template: the language routines' captions (in the
-// order of the caption table), the About window's texts, then the others.
+// order of the caption table), the About window's texts, the others, then the command line's.
 std::span<const LanguageKey> LanguageKeys();
 // A key's place in LanguageKeys(), or -1.
 int LanguageKeyIndex(std::wstring_view key);
 size_t CaptionKeyIndex(size_t captionTableRow);
 size_t AboutKeyIndex(size_t aboutTextRow);
 size_t OtherKeyIndex(OtherText text);
+size_t CommandKeyIndex(CommandText text);
 
 // A language file as read: the header, the texts it gives and what was wrong with it.
 struct LanguageFile {
@@ -85,6 +71,10 @@ LanguageFile ParseLanguageFile(std::string_view bytes);
 std::wstring Placeholders(std::wstring_view text);
 // The text with each %s or %d replaced by the next argument, in order.
 std::wstring FormatText(std::wstring_view pattern, std::span<const std::wstring> arguments);
+
+// A message of the command line in the language, ending with a line break: from the file where
+// one is given (English for what it lacks), else Russian or English as compiled in.
+std::wstring CommandLineText(const CommandMessage& message, Language language, const LanguageFile* file);
 
 // The English template every translation starts from, UTF-8, generated from the built-in texts.
 std::string EnglishTemplate();

@@ -47,7 +47,7 @@ TEST(ParseCommandLine, ReadsEveryCommandInEitherSpellingAndAnyCase) {
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
         SCOPED_TRACE(Show(Narrowable(c.args)));
-        ASSERT_EQ(parsed.kind, Kind::Command) << Show(parsed.problem);
+        ASSERT_EQ(parsed.kind, Kind::Command) << static_cast<int>(parsed.problem.text);
         EXPECT_EQ(parsed.record.command, static_cast<uint32_t>(c.command));
         EXPECT_EQ(parsed.record.value, c.value);
         // What the parser makes passes the receiver's own checks (the report's path is added later).
@@ -61,49 +61,61 @@ TEST(ParseCommandLine, ReadsEveryCommandInEitherSpellingAndAnyCase) {
     EXPECT_EQ(ParseCommandLine({L"/diagnose", L"report.txt"}).reportFile, L"report.txt");
 }
 
-TEST(ParseCommandLine, RefusesUnknownMissingAndMalformedInput) {
-    const std::vector<std::vector<std::wstring>> cases = {
-        {L"/nosuch"},
-        {L"nosuch"},
-        {L"volume", L"30"},  // not written as a command
-        {L"-volume", L"30"},
-        {L"/"},
-        {L"--"},
-        {L"/volume"},
-        {L"/volume", L"abc"},
-        {L"/volume", L"101"},
-        {L"/volume", L"1000"},
-        {L"/volume", L"99999999999999999999"},
-        {L"/volume", L"-0"},
-        {L"/volume", L"+0"},
-        {L"/volume", L"+101"},
-        {L"/volume", L"+"},
-        {L"/volume", L""},
-        {L"/volume", L" 30"},
-        {L"/volume", L"30%"},
-        {L"/volume", L"3.5"},
-        {L"/volume", L"0x1E"},
-        {L"/volume", L"30", L"40"},
-        {L"/mute"},
-        {L"/mute", L"maybe"},
-        {L"/mute", L"on", L"off"},
-        {L"/micmute", L"1"},
-        {L"/exit", L"now"},
-        {L"/options", L"x"},
-        {L"/nextdevice", L"1"},
-        {L"/diagnose", L"a", L"b"},
-        {L"/diagnose", L""},
-        {L"/diagnose", std::wstring(300, L'x')},
-        {L"/volumes", L"30"},
-        {L"/vol", L"30"},
-        {std::wstring(5000, L'/'), L"30"},
-        {std::wstring(L"/mute\0x", 7), L"on"},
+// Each fault of bad input names itself: which text, and what goes into it.
+TEST(ParseCommandLine, RefusesUnknownMissingAndMalformedInputNamingTheFault) {
+    using enum CommandText;
+    const std::wstring longName(5000, L'/');
+    const struct {
+        std::vector<std::wstring> args;
+        CommandText problem;
+        std::vector<std::wstring> arguments;  // what goes into the text, in order
+    } cases[] = {
+        {{L"/nosuch"}, Unknown, {L"/nosuch"}},
+        {{L"nosuch"}, Unknown, {L"nosuch"}},
+        {{L"volume", L"30"}, Unknown, {L"volume"}},  // not written as a command
+        {{L"-volume", L"30"}, Unknown, {L"-volume"}},
+        {{L"/"}, Unknown, {L"/"}},
+        {{L"--"}, Unknown, {L"--"}},
+        {{L"/volumes", L"30"}, Unknown, {L"/volumes"}},
+        {{L"/vol", L"30"}, Unknown, {L"/vol"}},
+        {{longName, L"30"}, Unknown, {std::wstring(64, L'/')}},  // an overlong argument only in part
+        {{std::wstring(L"/mute\0x", 7), L"on"}, Unknown, {std::wstring(L"/mute\0x", 7)}},
+        {{L"/volume"}, NeedsVolume, {L"volume"}},
+        {{L"/volume", L""}, NeedsVolume, {L"volume"}},
+        {{L"/volume", L"abc"}, NotVolume, {L"volume", L"abc"}},
+        {{L"/volume", L"+"}, NotVolume, {L"volume", L"+"}},
+        {{L"/volume", L" 30"}, NotVolume, {L"volume", L" 30"}},
+        {{L"/volume", L"30%"}, NotVolume, {L"volume", L"30%"}},
+        {{L"/volume", L"3.5"}, NotVolume, {L"volume", L"3.5"}},
+        {{L"/volume", L"0x1E"}, NotVolume, {L"volume", L"0x1E"}},
+        {{L"/volume", L"101"}, OutOfRange, {L"volume", L"101", L"0", L"100"}},
+        {{L"/volume", L"1000"}, OutOfRange, {L"volume", L"1000", L"0", L"100"}},
+        {{L"/volume", L"99999999999999999999"}, OutOfRange, {L"volume", L"99999999999999999999", L"0", L"100"}},
+        {{L"/volume", L"+101"}, OutOfRange, {L"volume", L"+101", L"1", L"100"}},
+        {{L"/volume", L"+0"}, ZeroStep, {L"volume", L"+0"}},
+        {{L"/volume", L"-0"}, ZeroStep, {L"volume", L"-0"}},
+        {{L"/volume", L"30", L"40"}, ExtraValue, {L"volume", L"40"}},
+        {{L"/volume", L"20", L"/mute", L"on"}, SecondCommand, {L"/mute"}},
+        {{L"/diagnose", L"--EXIT"}, SecondCommand, {L"--EXIT"}},
+        {{L"/mute"}, NeedsSwitch, {L"mute"}},
+        {{L"/mute", L"maybe"}, NotSwitch, {L"mute", L"maybe"}},
+        {{L"/micmute", L"1"}, NotSwitch, {L"micmute", L"1"}},
+        {{L"/mute", L"on", L"off"}, ExtraValue, {L"mute", L"off"}},
+        {{L"/exit", L"now"}, NoValue, {L"exit"}},
+        {{L"/options", L"x"}, NoValue, {L"options"}},
+        {{L"/nextdevice", L"1"}, NoValue, {L"nextdevice"}},
+        {{L"/diagnose", L"a", L"b"}, OneFile, {L"diagnose"}},
+        {{L"/diagnose", L""}, BadFileName, {L"diagnose"}},
+        {{L"/diagnose", std::wstring(300, L'x')}, BadFileName, {L"diagnose"}},
     };
-    for (const auto& args : cases) {
-        const ParsedCommandLine parsed = ParseCommandLine(args);
-        EXPECT_EQ(parsed.kind, Kind::BadInput) << Show(Narrowable(args));
-        EXPECT_FALSE(parsed.problem.empty());
-        EXPECT_LT(parsed.problem.size(), 200u) << "an overlong argument is not repeated in full";
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        SCOPED_TRACE(Show(Narrowable(c.args)));
+        EXPECT_EQ(parsed.kind, Kind::BadInput);
+        EXPECT_EQ(parsed.problem.text, c.problem);
+        for (size_t i = 0; i < std::size(parsed.problem.arguments); ++i) {
+            EXPECT_EQ(parsed.problem.arguments[i], i < c.arguments.size() ? c.arguments[i] : L"") << i;
+        }
     }
 }
 

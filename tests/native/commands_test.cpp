@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "ui/language_file.h"
 #include "hotkeys/hotkey_code.h"
 
 namespace sonaro {
@@ -64,6 +65,13 @@ TEST(CommandTable, TheUsageTextNamesEveryCommandOfTheCommandLineInTheTablesOrder
               L"A command goes to the running copy;\r\n"
               L"without one, Sonaro starts and does it.\r\n"
               L"Exit codes: 0 done, 2 bad input, 3 cannot be done.\r\n");
+}
+
+// What the user reads, in English.
+std::wstring CannotDoText(const CommandRecord& record) {
+    std::wstring text = CommandLineText(CannotDoMessage(record), Language::English, nullptr);
+    EXPECT_EQ(text.substr(text.size() - 2), L"\r\n") << "a message ends with a line break";
+    return text.substr(0, text.size() - 2);
 }
 
 TEST(CommandTable, WhyACommandCouldNotBeDoneComesFromItsRow) {

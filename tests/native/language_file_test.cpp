@@ -26,7 +26,8 @@ TEST(LanguageFile, EveryTextHasOneKeyAndItsEnglishText) {
         EXPECT_TRUE(seen.insert(key.key).second) << Utf8(key.key) << " twice";
         EXPECT_FALSE(key.english.empty()) << Utf8(key.key);
     }
-    EXPECT_EQ(LanguageKeys().size(), kCaptionTable.size() + kAboutTexts.size() + static_cast<size_t>(OtherText::Count));
+    EXPECT_EQ(LanguageKeys().size(), kCaptionTable.size() + kAboutTexts.size() + static_cast<size_t>(OtherText::Count) +
+                                         static_cast<size_t>(CommandText::Count));
     for (size_t i = 0; i < kCaptionTable.size(); ++i) {
         EXPECT_EQ(LanguageKeys()[CaptionKeyIndex(i)].english, kCaptionTable[i].english);
     }
@@ -34,10 +35,11 @@ TEST(LanguageFile, EveryTextHasOneKeyAndItsEnglishText) {
     EXPECT_EQ(LanguageKeys()[Key(L"hotkey.AppMute")].english, L"Front program mute");
     EXPECT_EQ(LanguageKeys()[AboutKeyIndex(3)].english, L"Version %s");
     // The command line's texts are the ones it shows.
-    EXPECT_EQ(LanguageKeys()[OtherKeyIndex(OtherText::CommandUsage)].english, kCommandUsage);
-    EXPECT_EQ(ParseCommandLine({L"/frobnicate"}).problem,
-              FormatText(LanguageKeys()[OtherKeyIndex(OtherText::CommandUnknown)].english,
-                         std::vector<std::wstring>{L"/frobnicate"}));
+    EXPECT_EQ(LanguageKeys()[CommandKeyIndex(CommandText::Usage)].english, kCommandUsage);
+    EXPECT_EQ(CommandLineText(ParseCommandLine({L"/frobnicate"}).problem, Language::English, nullptr),
+              FormatText(LanguageKeys()[CommandKeyIndex(CommandText::Unknown)].english,
+                         std::vector<std::wstring>{L"/frobnicate"}) +
+                  L"\r\n");
 }
 
 // One file, what it gives and what is listed as skipped.
@@ -128,6 +130,56 @@ TEST(LanguageFile, FormatFillsThePlaceholdersInOrder) {
     EXPECT_EQ(FormatText(L"a %s b %d c %", args), L"a one b 2 c %");
     EXPECT_EQ(FormatText(L"%s", {}), L"");
     EXPECT_EQ(Placeholders(L"x %s %q %d 5%"), L"%s%d");
+}
+
+// The command line's messages: from a file's key, English for what the file lacks or gets wrong,
+// Russian and English compiled in; each ends with one line break.
+TEST(LanguageFile, ACommandLineMessageComesFromTheFileAndFallsBackToEnglish) {
+    const LanguageFile german = ParseLanguageFile(
+        "command.out_of_range=/%s %s: außerhalb des Bereichs (%d..%d)\n"
+        "command.second_command=Nur ein Befehl je Start\n"  // its %s lost: skipped
+        "command.not_taken=Zwei\\nZeilen\\n\n");
+    const CommandMessage outOfRange{CommandText::OutOfRange, {L"volume", L"101", L"0", L"100"}};
+    const CommandMessage second{CommandText::SecondCommand, {L"/mute"}};
+    const CommandMessage zeroStep{CommandText::ZeroStep, {L"volume", L"+0"}};
+    const struct {
+        const char* what;
+        CommandMessage message;
+        Language language;
+        const LanguageFile* file;
+        const wchar_t* expected;
+    } cases[] = {
+        {"the file's text", outOfRange, Language::English, &german, L"/volume 101: außerhalb des Bereichs (0..100)\r\n"},
+        {"a key the file lacks", zeroStep, Language::English, &german, L"/volume +0 changes nothing: the step is 1..100\r\n"},
+        {"a key the file gets wrong", second, Language::English, &german, L"One command per start: /mute is a second one\r\n"},
+        {"a text that ends with its own line break", {CommandText::NotTaken, {}}, Language::English, &german,
+         L"Zwei\r\nZeilen\r\n"},
+        {"English built in", outOfRange, Language::English, nullptr, L"/volume 101: out of range (0..100)\r\n"},
+        {"Russian built in", outOfRange, Language::Russian, nullptr, L"/volume 101: вне допустимых пределов (0..100)\r\n"},
+        {"Russian with its ё", {CommandText::ReportNotWritten, {L"C:\\r.txt"}}, Language::Russian, nullptr,
+         L"Не удалось записать отчёт в C:\\r.txt.\r\n"},
+        {"Russian usage", {CommandText::Usage, {}}, Language::Russian, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = CommandLineText(c.message, c.language, c.file);
+        if (c.expected) {
+            EXPECT_EQ(text, c.expected) << c.what;
+        } else {
+            EXPECT_EQ(text.rfind(L"Вызов: sonaro.exe /команда [значение]\r\n", 0), 0u) << c.what;
+        }
+    }
+    EXPECT_EQ(german.problems.size(), 1u);
+}
+
+// Every Russian text holds the placeholders of the English one, as a file's must.
+TEST(LanguageFile, TheRussianCommandLineTextsKeepTheEnglishPlaceholders) {
+    for (size_t i = 0; i < static_cast<size_t>(CommandText::Count); ++i) {
+        const CommandMessage message{static_cast<CommandText>(i), {}};
+        const size_t key = CommandKeyIndex(message.text);
+        const std::wstring russian = CommandLineText({message.text, {L"%s", L"%s", L"%d", L"%d"}}, Language::Russian, nullptr);
+        EXPECT_EQ(Placeholders(russian), Placeholders(LanguageKeys()[key].english)) << Utf8(LanguageKeys()[key].key);
+        EXPECT_NE(russian, CommandLineText(message, Language::English, nullptr)) << Utf8(LanguageKeys()[key].key);
+    }
 }
 
 TEST(LanguageFile, TheEnglishTemplateGivesEveryTextAsBuiltIn) {

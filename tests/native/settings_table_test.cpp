@@ -397,15 +397,21 @@ TEST(SettingsTable, ALanguageFileIsLangOneAndItsName) {
         {"Lang 0 stays Russian", L"0", L"de", 0, L""},
         {"no name is English", L"1", nullptr, 1, L""},
         {"an empty name is English", L"1", L"", 1, L""},
+        {"no Lang is the designed Russian", nullptr, L"de", 0, L""},
+        {"Lang 2 is Russian", L"2", L"de", 0, L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ArraySettings settings;
         TextFile file;
-        file.Put(L"Options", L"Lang", c.lang);
+        if (c.lang) file.Put(L"Options", L"Lang", c.lang);
         if (c.name) file.Put(L"Extras", L"Language", c.name);
         LoadSettings(settings, file);
         EXPECT_EQ(settings.Get(Language), c.item);
+        // Read without a window (the command line), the same choice.
+        const StoredLanguage stored = ReadStoredLanguage(file);
+        EXPECT_EQ(stored.lang, c.item >= 1 ? 1 : 0);
+        EXPECT_EQ(stored.file, c.name ? c.name : L"");
         EXPECT_EQ(settings.languagesApplied, std::vector<int32_t>{c.item});  // one switch, not two
         RecordingSink sink;
         SaveSettings(settings, sink);

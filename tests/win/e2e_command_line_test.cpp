@@ -13,6 +13,7 @@
 #include "app/command_channel.h"
 #include "app/command_line.h"
 #include "sound/endpoint_volume.h"
+#include "ui/language_file.h"
 #include "sys/com_ptr.h"
 #include "e2e_support.h"
 #include "test_support.h"
@@ -282,7 +283,8 @@ TEST_F(CommandLine, ACommandARunningCopyAsAdministratorRefusesSaysWhy) {
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
         SetStdHandle(STD_ERROR_HANDLE, file);
-        AnswerCommand(command, kCommandNotTaken);
+        AnswerCommand(command, kCommandNotTaken,
+                      [](const CommandMessage& m) { return CommandLineText(m, Language::English, nullptr); });
         SetStdHandle(STD_ERROR_HANDLE, standardError);
         CloseHandle(file);
         const std::string said = Narrow(ReadWholeFile(output));
@@ -302,6 +304,55 @@ TEST_F(CommandLine, BadInputWithoutAConsoleShowsTheUsageInABox) {
     PressOk(box);
     EXPECT_EQ(bad.WaitExit(kStart), 2u);
     EXPECT_EQ(GlobalFindAtomW(L"HotKeyVolumeUp"), 0) << "it never started resident";
+}
+
+// A file's bytes as ReadWholeFile gives them, one per character.
+std::string Bytes(const std::wstring& read) {
+    std::string bytes;
+    for (const wchar_t c : read) bytes += static_cast<char>(c);
+    return bytes;
+}
+
+// The messages speak the language the settings file keeps, read as the window reads it (and
+// left as it is), in UTF-8 in the file the output goes to, each ending with a line break.
+TEST_F(CommandLine, MessagesSpeakTheProgramsLanguageInUtf8) {
+    const std::wstring folder = install.Exe().substr(0, install.Exe().rfind(L'\\')) + L"\\lang";
+    const std::wstring file = folder + L"\\xx.txt";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    WriteWholeFile(file, "language.name=Test\r\ncommand.out_of_range=/%s %s: au\xC3\x9F" "erhalb (%d..%d)\r\n");
+    const struct {
+        const char* settings;
+        const wchar_t* arguments;
+        const char* said;  // the output's first line, UTF-8
+    } cases[] = {
+        {"[Options]\r\nLang=0\r\n", L"/volume 101",
+         "/volume 101: \xD0\xB2\xD0\xBD\xD0\xB5 \xD0\xB4\xD0\xBE\xD0\xBF\xD1\x83\xD1\x81\xD1\x82\xD0\xB8\xD0\xBC\xD1\x8B"
+         "\xD1\x85 \xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xBE\xD0\xB2 (0..100)\r\n"},
+        {"[Options]\r\nShowHint=1\r\n", L"/volume +0",  // no Lang: the window's designed Russian
+         "/volume +0 \xD0\xBD\xD0\xB8\xD1\x87\xD0\xB5\xD0\xB3\xD0\xBE \xD0\xBD\xD0\xB5 \xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8F"
+         "\xD0\xB5\xD1\x82: \xD1\x88\xD0\xB0\xD0\xB3 1..100\r\n"},
+        {"[Options]\r\nLang=1\r\n", L"/volume 30 40", "/volume takes one value: 40 is one too many\r\n"},
+        {"[Options]\r\nLang=1\r\n[Extras]\r\nLanguage=xx\r\n", L"/volume 101", "/volume 101: au\xC3\x9F" "erhalb (0..100)\r\n"},
+        {"[Options]\r\nLang=1\r\n[Extras]\r\nLanguage=xx\r\n", L"/volume 20 /mute on",  // a key the file lacks
+         "One command per start: /mute is a second one\r\n"},
+        {"[Options]\r\nLang=1\r\n[Extras]\r\nLanguage=gone\r\n", L"/volume 101", "/volume 101: out of range (0..100)\r\n"},
+    };
+    for (const auto& c : cases) {
+        install.WriteSettings(c.settings);
+        EXPECT_EQ(Run(c.arguments), 2u) << c.settings << Narrow(c.arguments);
+        const std::string said = Bytes(ReadWholeFile(output));
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << c.settings << Narrow(c.arguments) << ":\n" << said;
+        EXPECT_EQ(said.substr(said.size() - 2), "\r\n") << said;
+        EXPECT_EQ(Bytes(ReadWholeFile(install.SettingsFile())), c.settings) << "the settings file stays as it was";
+    }
+    // The Russian usage follows the Russian fault.
+    install.WriteSettings("[Options]\r\nLang=0\r\n");
+    EXPECT_EQ(Run(L"/mute"), 2u);
+    EXPECT_NE(Bytes(ReadWholeFile(output)).find("\r\n\r\n\xD0\x92\xD1\x8B\xD0\xB7\xD0\xBE\xD0\xB2: sonaro.exe"),
+              std::string::npos)
+        << Bytes(ReadWholeFile(output));
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
