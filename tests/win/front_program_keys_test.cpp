@@ -4,6 +4,9 @@
 // gives the same code.
 #include "session_fakes.h"  // windows.h first
 
+#include <winternl.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +42,76 @@ HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
 }
 
 float Level(uint32_t volume) { return VolumeToScalar(volume); }
+
+// The system's process list as NtQuerySystemInformation(SystemProcessInformation) documents it:
+// one SYSTEM_PROCESS_INFORMATION per process, followed by one SYSTEM_THREAD_INFORMATION per
+// thread, each record reached by NextEntryOffset from the one before (0 on the last), the
+// names inside the buffer; a buffer too small gets STATUS_INFO_LENGTH_MISMATCH and the length
+// needed. The idle process comes first, with no name.
+struct SnapshotProcess {
+    uint32_t pid, parent;
+    uint64_t created;
+    std::wstring name;
+    ULONG threads = 1;
+};
+std::vector<SnapshotProcess> Snapshot;
+int SnapshotCalls = 0;
+constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+
+ULONG RecordBytes(const SnapshotProcess& p) {
+    const size_t bytes = sizeof(SYSTEM_PROCESS_INFORMATION) + p.threads * sizeof(SYSTEM_THREAD_INFORMATION) +
+                         (p.name.size() + 1) * sizeof(wchar_t);
+    return static_cast<ULONG>((bytes + 7) / 8 * 8);
+}
+
+LONG WINAPI SnapshotOfProcesses(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    ++SnapshotCalls;
+    if (infoClass != SystemProcessInformation) return static_cast<LONG>(0xC0000003);  // STATUS_INVALID_INFO_CLASS
+    ULONG needed = 0;
+    for (const SnapshotProcess& p : Snapshot) needed += RecordBytes(p);
+    if (returned) *returned = needed;
+    if (length < needed) return kLengthMismatch;
+    std::memset(buffer, 0, needed);
+    auto* at = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < Snapshot.size(); ++i) {
+        const SnapshotProcess& p = Snapshot[i];
+        auto* entry = reinterpret_cast<SYSTEM_PROCESS_INFORMATION*>(at);
+        entry->NextEntryOffset = i + 1 < Snapshot.size() ? RecordBytes(p) : 0;
+        entry->NumberOfThreads = p.threads;
+        entry->CreateTime.QuadPart = static_cast<LONGLONG>(p.created);
+        entry->UniqueProcessId = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(p.pid));
+        entry->InheritedFromUniqueProcessId = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(p.parent));
+        if (!p.name.empty()) {
+            auto* name = reinterpret_cast<wchar_t*>(at + sizeof(SYSTEM_PROCESS_INFORMATION) +
+                                                    p.threads * sizeof(SYSTEM_THREAD_INFORMATION));
+            std::memcpy(name, p.name.c_str(), (p.name.size() + 1) * sizeof(wchar_t));
+            entry->ImageName.Length = static_cast<USHORT>(p.name.size() * sizeof(wchar_t));
+            entry->ImageName.MaximumLength = static_cast<USHORT>(entry->ImageName.Length + sizeof(wchar_t));
+            entry->ImageName.Buffer = name;
+        }
+        at += RecordBytes(p);
+    }
+    return 0;
+}
+
+LONG WINAPI NoSystemInformation(ULONG, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000002); }
+LONG LastAnswer = -1;
+LONG WINAPI WinesSystemInformation(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    return LastAnswer = SystemInformationOfThisSystem(infoClass, buffer, length, returned);
+}
+LONG WINAPI NeverLongEnough(ULONG, void*, ULONG length, ULONG* returned) {
+    *returned = length + 4096;  // as if processes kept starting faster than the buffer grew
+    return kLengthMismatch;
+}
+
+// The executables' paths, as QueryFullProcessImageNameW gives them; empty where it is refused.
+std::vector<std::pair<uint32_t, std::wstring>> Paths;
+std::wstring FakeImagePath(uint32_t pid) noexcept {
+    for (const auto& [p, path] : Paths) {
+        if (p == pid) return path;
+    }
+    return {};
+}
 
 class FrontProgramKeys : public MainWindowTest {
 protected:
@@ -153,6 +226,62 @@ TEST_F(FrontProgramKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne
     EXPECT_EQ(newAudio.held, 0);
 }
 
+// Through every seam as Windows answers: the process list from the one system pass (which needs
+// a second call, its first buffer being too small for a browser of many threads), the sessions
+// with their grouping parameters, the executables' paths.
+TEST_F(FrontProgramKeys, TheSystemsProcessListLeadsToTheFamilyTheGroupAndTheSameExecutable) {
+    SeamSwap<decltype(seams::FrontProgram.Processes)> realList{seams::FrontProgram.Processes, &ProcessesOfThisSystem};
+    SeamSwap<decltype(seams::FrontProgram.QuerySystemInformation)> pass{seams::FrontProgram.QuerySystemInformation,
+                                                                        &SnapshotOfProcesses};
+    SeamSwap<decltype(seams::FrontProgram.ImagePath)> paths{seams::FrontProgram.ImagePath, &FakeImagePath};
+    Snapshot = {{0, 0, 0, L"", 2},
+                {4, 0, 100, L"System"},
+                {600, 4, 200, L"explorer.exe"},
+                {2000, 600, 2000, L"browser.exe", 400},
+                {2020, 2000, 2020, L"browser.exe"},
+                {8000, 600, 8000, L"meeting.exe"},
+                {8100, 900, 8100, L"audiohost.exe"},
+                {8200, 600, 8200, L"other.exe"},
+                {9000, 600, 9000, L"python.exe"},
+                {9100, 600, 9100, L"python.exe"},
+                {9200, 600, 9200, L"python.exe"}};
+    Paths = {{9000, L"C:\\Tools\\python.exe"}, {9100, L"C:\\Other\\python.exe"}, {9200, L"c:\\tools\\PYTHON.EXE"}};
+    SnapshotCalls = 0;
+    const GUID meeting{0x5a17e0c3, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+    FakeSession browserIdle{2000, Level(30000)}, browserPlays{2020, Level(40000)};
+    FakeSession meetingOwn{8000, Level(10000)}, meetingHost{8100, Level(20000)}, other{8200, Level(50000)};
+    FakeSession python1{9100, Level(1000)}, python2{9200, Level(2000)};
+    meetingOwn.group = meetingHost.group = meeting;
+    speakerSessions.list.sessions = {&browserIdle, &browserPlays, &meetingOwn, &other, &python1, &python2};
+    headphoneSessions.list.sessions = {&meetingHost};
+    const std::vector<FakeSession*> mine = {&browserIdle, &browserPlays, &meetingOwn, &meetingHost,
+                                            &other,       &python1,      &python2};
+    const struct {
+        const char* what;
+        uint32_t front;
+        std::vector<FakeSession*> changed;
+    } cases[] = {
+        {"the browser's idle session and its child's", 2000, {&browserIdle, &browserPlays}},
+        {"the meeting program's and, on the other device, its group's", 8000, {&meetingOwn, &meetingHost}},
+        {"no session of its own: the one of the same executable only", 9000, {&python2}},
+    };
+    for (const auto& c : cases) {
+        Front = {c.front, 0};
+        SnapshotCalls = 0;
+        CarryOutCommand(form(), CommandId::FrontVolumeUp);
+        std::vector<FakeSession*> changed;
+        for (FakeSession* s : mine) {
+            if (s->volume.levelWrites > 0) changed.push_back(s);
+            s->volume.levelWrites = s->volume.muteWrites = 0;
+        }
+        EXPECT_EQ(changed, c.changed) << c.what;
+        EXPECT_EQ(SnapshotCalls, 2) << "told the length it needs, the second call fits";
+    }
+    speakerSessions.list.sessions.clear();
+    headphoneSessions.list.sessions.clear();
+    for (const FakeSession* s : mine) EXPECT_EQ(s->held, 0);
+}
+
 TEST_F(FrontProgramKeys, StepsUseTheChosenStepFromTheLoudestSessionAndMuteTogglesThemAll) {
     Front = {1000, 0};
     form().SetStepPercent(5);
@@ -233,25 +362,39 @@ TEST_F(FrontProgramKeys, TheDisplayIsOffWhenTheOptionSaysSo) {
 
 // The system side of the same code on this machine: its process list, this program's file
 // description and Wine's session manager.
-TEST(FrontProgramOnThisSystem, TheSnapshotHoldsThisProcessAndItsParentCreatedBeforeIt) {
-    const std::vector<ProcessRecord> processes = ProcessesOfThisSystem();
-    const uint32_t self = GetCurrentProcessId();
-    const ProcessRecord* me = nullptr;
-    for (const ProcessRecord& p : processes) {
-        if (p.pid == self) me = &p;
-    }
-    ASSERT_NE(me, nullptr);
-    EXPECT_EQ(_wcsicmp(me->exeName.c_str(), L"win_tests.exe"), 0) << Narrow(me->exeName);
-    FILETIME created{}, exited{}, kernel{}, user{};
-    ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
-    EXPECT_EQ(me->created, uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime);
-    for (const ProcessRecord& p : processes) {
-        if (p.pid == me->parentPid && p.created != 0) {
-            EXPECT_LE(p.created, me->created) << "the parent is older";
+TEST(FrontProgramOnThisSystem, TheProcessListHoldsThisProcessAndItsParentCreatedBeforeIt) {
+    // From the system's one pass, and from the Toolhelp snapshot where that call is missing or
+    // never gets a buffer long enough.
+    for (const auto pass : {&WinesSystemInformation, &NoSystemInformation, &NeverLongEnough}) {
+        SeamSwap<decltype(seams::FrontProgram.QuerySystemInformation)> swap{seams::FrontProgram.QuerySystemInformation,
+                                                                            pass};
+        const std::vector<ProcessRecord> processes = ProcessesOfThisSystem();
+        const uint32_t self = GetCurrentProcessId();
+        const ProcessRecord* me = nullptr;
+        for (const ProcessRecord& p : processes) {
+            if (p.pid == self) me = &p;
+        }
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(_wcsicmp(me->exeName.c_str(), L"win_tests.exe"), 0) << Narrow(me->exeName);
+        FILETIME created{}, exited{}, kernel{}, user{};
+        ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+        EXPECT_EQ(me->created, uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime);
+        for (const ProcessRecord& p : processes) {
+            if (p.pid == me->parentPid && p.created != 0) {
+                EXPECT_LE(p.created, me->created) << "the parent is older";
+            }
+        }
+        if (pass == &WinesSystemInformation) {
+            EXPECT_EQ(LastAnswer, 0) << "Wine answers the one pass itself";
         }
     }
+    // The path the last rule compares is this executable's own.
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    EXPECT_EQ(_wcsicmp(ImagePathOfThisSystem(GetCurrentProcessId()).c_str(), module), 0) << Narrow(module);
+    EXPECT_EQ(ImagePathOfThisSystem(0), L"");
     // This test program carries the program's version resource.
-    EXPECT_EQ(FileDescriptionOfThisSystem(self), std::wstring(L"" SONARO_DESCRIPTION));
+    EXPECT_EQ(FileDescriptionOfThisSystem(GetCurrentProcessId()), std::wstring(L"" SONARO_DESCRIPTION));
     EXPECT_EQ(FileDescriptionOfThisSystem(0), L"");
 }
 
