@@ -4,9 +4,6 @@
 // gives the same code.
 #include "session_fakes.h"  // windows.h first
 
-#include <winternl.h>
-
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "app/product.h"
 #include "common/desktop_processes.h"
 #include "common/recording_backend.h"
+#include "process_snapshot.h"
 #include "sound/front_program_audio.h"
 #include "sound/endpoint_volume.h"
 #include "sound/volume_math.h"
@@ -43,55 +41,12 @@ HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
 
 float Level(uint32_t volume) { return VolumeToScalar(volume); }
 
-// The system's process list as NtQuerySystemInformation(SystemProcessInformation) documents it:
-// one SYSTEM_PROCESS_INFORMATION per process, followed by one SYSTEM_THREAD_INFORMATION per
-// thread, each record reached by NextEntryOffset from the one before (0 on the last), the
-// names inside the buffer; a buffer too small gets STATUS_INFO_LENGTH_MISMATCH and the length
-// needed. The idle process comes first, with no name.
-struct SnapshotProcess {
-    uint32_t pid, parent;
-    uint64_t created;
-    std::wstring name;
-    ULONG threads = 1;
-};
+// The system's process list, answered as Windows documents it (process_snapshot.h).
 std::vector<SnapshotProcess> Snapshot;
 int SnapshotCalls = 0;
-constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
-
-ULONG RecordBytes(const SnapshotProcess& p) {
-    const size_t bytes = sizeof(SYSTEM_PROCESS_INFORMATION) + p.threads * sizeof(SYSTEM_THREAD_INFORMATION) +
-                         (p.name.size() + 1) * sizeof(wchar_t);
-    return static_cast<ULONG>((bytes + 7) / 8 * 8);
-}
-
 LONG WINAPI SnapshotOfProcesses(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
     ++SnapshotCalls;
-    if (infoClass != SystemProcessInformation) return static_cast<LONG>(0xC0000003);  // STATUS_INVALID_INFO_CLASS
-    ULONG needed = 0;
-    for (const SnapshotProcess& p : Snapshot) needed += RecordBytes(p);
-    if (returned) *returned = needed;
-    if (length < needed) return kLengthMismatch;
-    std::memset(buffer, 0, needed);
-    auto* at = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < Snapshot.size(); ++i) {
-        const SnapshotProcess& p = Snapshot[i];
-        auto* entry = reinterpret_cast<SYSTEM_PROCESS_INFORMATION*>(at);
-        entry->NextEntryOffset = i + 1 < Snapshot.size() ? RecordBytes(p) : 0;
-        entry->NumberOfThreads = p.threads;
-        entry->CreateTime.QuadPart = static_cast<LONGLONG>(p.created);
-        entry->UniqueProcessId = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(p.pid));
-        entry->InheritedFromUniqueProcessId = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(p.parent));
-        if (!p.name.empty()) {
-            auto* name = reinterpret_cast<wchar_t*>(at + sizeof(SYSTEM_PROCESS_INFORMATION) +
-                                                    p.threads * sizeof(SYSTEM_THREAD_INFORMATION));
-            std::memcpy(name, p.name.c_str(), (p.name.size() + 1) * sizeof(wchar_t));
-            entry->ImageName.Length = static_cast<USHORT>(p.name.size() * sizeof(wchar_t));
-            entry->ImageName.MaximumLength = static_cast<USHORT>(entry->ImageName.Length + sizeof(wchar_t));
-            entry->ImageName.Buffer = name;
-        }
-        at += RecordBytes(p);
-    }
-    return 0;
+    return AnswerProcessSnapshot(Snapshot, infoClass, buffer, length, returned);
 }
 
 LONG WINAPI NoSystemInformation(ULONG, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000002); }
