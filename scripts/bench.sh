@@ -21,7 +21,9 @@
 #     tray icon refreshed, median and 99th percentile of 1,000 commands
 #     (tools/bench/in_process.cpp, the program's own code with the shell's tray call timed
 #     at its seam), with where the time goes; the program's start-up phase by phase, the
-#     same way;
+#     same way; the cost of a program-in-front key with 300 processes given through the
+#     process list's seam, median and 99th percentile of 1,000 presses, for a browser
+#     (its family) and for a tool found by its executable's path;
 #   - growth of handles, GDI objects, USER objects and resident memory of a running
 #     sonaro.exe over 10,000 volume commands, 1,000 Applies and 500 openings of the tray menu,
 #     driven from outside as the system and a user do, each use first warmed up until the
@@ -48,6 +50,7 @@ loader=/usr/lib/wine/wine64
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
 settle_ms=2000
 hotkey_commands=1000
+front_presses=1000
 growth_counts=(10000 1000 500) # volume commands, Applies, menu openings
 
 # Targets.
@@ -288,6 +291,15 @@ measure_under_wine() {
     esac
   done < <(run_inside hotkey "$hotkey_commands" 100 2> >(tee -a "$work/measure.err" >&2))
   ((${#hotkey[@]} == 5)) || warnings+=("the hot key latency could not be measured")
+  local front_key=()
+  say "timing $front_presses presses of a program-in-front key with 300 processes inside the program..."
+  while read -r kind rest; do
+    case $kind in
+    front-key) front_key+=("$rest") ;;
+    front-key-failed) warnings+=("a program-in-front key did not find its program's sessions") ;;
+    esac
+  done < <(run_inside front "$front_presses" 2> >(tee -a "$work/measure.err" >&2) || echo front-key-failed)
+  ((${#front_key[@]} == 2)) || warnings+=("the program-in-front key's cost could not be measured")
   [[ ${hotkey_check[0]:-} == "$hotkey_commands" ]] ||
     warnings+=("not every timed hot key command moved the volume (check: ${hotkey_check[*]:-none})")
 
@@ -417,6 +429,11 @@ measure_under_wine() {
     echo "    check: ${hotkey_check[0]:-?} of ${hotkey[0]} commands moved the volume; ${hotkey_check[1]:-?} winmm" \
       "writes; ${hotkey_check[2]:-?} failed refreshes; ${hotkey_check[3]:-?} commands timed out"
   fi
+  for line in "${front_key[@]}"; do
+    read -r kind k r rest <<<"$line"
+    echo "  program-in-front key, $kind (${rest#* } processes): median $(ms "$r"), 99th percentile" \
+      "$(ms "${rest%% *}") over $k presses"
+  done
   if ((${#samples[@]})); then
     local counted_by=""
     for line in "${methods[@]}"; do counted_by+="${counted_by:+, }${line%% *} by ${line#* }"; done
@@ -470,13 +487,18 @@ measure_under_wine() {
   echo "growth_gdi=$(na "${growth[1]}")"
   echo "growth_user=$(na "${growth[2]}")"
   echo "growth_kib=$(na "${growth[3]}")"
+  for line in "${front_key[@]}"; do
+    read -r kind k r rest <<<"$line"
+    echo "front_key_${kind}_p50_ms=$(ms2 "$r")"
+    echo "front_key_${kind}_p99_ms=$(ms2 "${rest%% *}")"
+  done
   echo "idle_ticks=$(na "${ticks[0]}")"
   echo "exe_i686_bytes=$s32"
   return 0
 }
 
 if [[ ${1:-} == --under-wine ]]; then
-  [[ ${3:-} == quick ]] && hotkey_commands=200 growth_counts=(1000 100 50)
+  [[ ${3:-} == quick ]] && hotkey_commands=200 front_presses=200 growth_counts=(1000 100 50)
   measure_under_wine "${2:-10}"
   exit
 fi

@@ -27,14 +27,16 @@ bool ContainsPid(const std::vector<uint32_t>& pids, uint32_t pid) {
     return std::find(pids.begin(), pids.end(), pid) != pids.end();
 }
 
-std::vector<uint32_t> Descendants(const ProcessRecord& root, const std::vector<ProcessRecord>& processes) {
+// The process and its descendants.
+std::vector<uint32_t> Family(const ProcessRecord& root, const std::vector<ProcessRecord>& processes) {
     std::vector<uint32_t> found;
+    found.push_back(root.pid);
     std::vector<const ProcessRecord*> waiting{&root};
     while (!waiting.empty()) {
         const ProcessRecord* parent = waiting.back();
         waiting.pop_back();
         for (const ProcessRecord& p : processes) {
-            if (!IsChildOf(p, *parent) || p.pid == root.pid || ContainsPid(found, p.pid)) continue;
+            if (!IsChildOf(p, *parent) || ContainsPid(found, p.pid)) continue;
             found.push_back(p.pid);
             waiting.push_back(&p);
         }
@@ -42,16 +44,24 @@ std::vector<uint32_t> Descendants(const ProcessRecord& root, const std::vector<P
     return found;
 }
 
-bool SameFileName(const std::wstring& a, const std::wstring& b) {
+bool SameText(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
            });
 }
 
+// The sessions of pids, and every session that shares a grouping parameter with one of theirs.
+// The system sounds are nobody's.
 std::vector<size_t> SessionsOf(const std::vector<uint32_t>& pids, const std::vector<SessionRecord>& sessions) {
     std::vector<size_t> found;
     for (size_t i = 0; i < sessions.size(); ++i) {
-        if (sessions[i].pid != 0 && ContainsPid(pids, sessions[i].pid)) found.push_back(i);
+        const SessionRecord& s = sessions[i];
+        bool belongs = false;
+        for (const SessionRecord& own : sessions) {
+            if (s.pid == 0 || own.pid == 0 || !ContainsPid(pids, own.pid)) continue;
+            belongs = belongs || &own == &s || (s.group != SessionGroup{} && s.group == own.group);
+        }
+        if (belongs) found.push_back(i);
     }
     return found;
 }
@@ -67,30 +77,36 @@ uint32_t ProgramProcess(const ForegroundRecord& foreground) {
 
 std::vector<size_t> ProgramSessions(uint32_t programPid, const std::vector<ProcessRecord>& processes,
                                     const std::vector<SessionRecord>& sessions) {
-    if (programPid == 0) return {};
-    std::vector<size_t> found = SessionsOf({programPid}, sessions);
     const ProcessRecord* program = FindProcess(processes, programPid);
-    if (!found.empty() || !program) return found;
-    found = SessionsOf(Descendants(*program, processes), sessions);
-    if (!found.empty() || program->exeName.empty()) return found;
-    std::vector<uint32_t> namesakes;
+    if (!program) return {};  // gone since its window was found, and its sessions with it
+    std::vector<size_t> found = SessionsOf(Family(*program, processes), sessions);
+    if (!found.empty() || program->imagePath.empty()) return found;
+    std::vector<uint32_t> sameFile;
     for (const ProcessRecord& p : processes) {
-        if (p.pid != 0 && SameFileName(p.exeName, program->exeName)) namesakes.push_back(p.pid);
+        if (p.pid != 0 && SameText(p.imagePath, program->imagePath)) sameFile.push_back(p.pid);
     }
-    return SessionsOf(namesakes, sessions);
+    return SessionsOf(sameFile, sessions);
 }
 
 FrontProgramResult ChangeFrontProgram(FrontProgramAudio& system, FrontProgramChange change) {
     FrontProgramResult result;
     const uint32_t programPid = ProgramProcess(system.Foreground());
     if (programPid == 0) return result;
-    const std::vector<ProcessRecord> processes = system.Processes();
+    std::vector<ProcessRecord> processes = system.Processes();
     const ProcessRecord* program = FindProcess(processes, programPid);
     if (!program) return result;
     result.inFront = true;
 
     const std::vector<SessionRecord> sessions = system.Sessions();
-    const std::vector<size_t> mine = ProgramSessions(programPid, processes, sessions);
+    std::vector<size_t> mine = ProgramSessions(programPid, processes, sessions);
+    if (mine.empty() && !program->exeName.empty()) {
+        // The last rule compares executables' paths; each costs the system a look into the
+        // process, so they are read only now, and only where the file name already matches.
+        for (ProcessRecord& p : processes) {
+            if (p.imagePath.empty() && SameText(p.exeName, program->exeName)) p.imagePath = system.ImagePath(p.pid);
+        }
+        mine = ProgramSessions(programPid, processes, sessions);
+    }
     for (size_t i : mine) {
         if (ShowableName(sessions[i].displayName)) {
             result.name = sessions[i].displayName;

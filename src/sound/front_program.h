@@ -2,6 +2,7 @@
 // The volume of the program in front: which audio sessions are its own, and the commands that
 // step or mute them. The master volume is never touched. No Windows header: the rules are
 // unit-tested natively over snapshots of processes and sessions.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,14 @@ struct ProcessRecord {
     uint32_t parentPid = 0;
     uint64_t created = 0;  // creation time in 100 ns units; 0 when it could not be read
     std::wstring exeName;  // the executable's file name, without its folder
+    // The executable's full path: read only for the last rule below, and only for the processes
+    // that share the program's file name; empty when it was not read or cannot be.
+    std::wstring imagePath{};
 };
+
+// A session's grouping parameter (a GUID): the system mixer shows the sessions that share one
+// as one program. All zero (GUID_NULL) when the session belongs to no group or it could not be read.
+using SessionGroup = std::array<uint32_t, 4>;
 
 struct SessionRecord {
     uint32_t pid = 0;     // the process that plays; 0 for the system sounds
@@ -22,6 +30,7 @@ struct SessionRecord {
     std::wstring displayName;
     uint32_t volume = 0;  // 0..65535
     bool muted = false;
+    SessionGroup group{};
 };
 
 // The window in front: its process, and for a UWP frame (ApplicationFrameWindow) the process of
@@ -36,12 +45,14 @@ uint32_t ProgramProcess(const ForegroundRecord& foreground);
 
 // The sessions (indices into sessions, in their order) that belong to the program whose
 // process is programPid:
-// 1. the sessions of that process;
-// 2. if none, those of its descendants (a browser plays from a child process it replaces now
-//    and then); a process counts as a child only if it was created after its parent, so a
-//    process whose parent id has since been given to another process is never followed;
-// 3. if still none, those of every process with the same executable file name.
-// Every session found this way changes together.
+// 1. the sessions of that process and of its descendants together (a browser's main process
+//    may hold an idle session while a child it replaces now and then plays); a process counts
+//    as a child only if it was created after its parent (or in the same tick), so a process
+//    whose parent id has since been given to another process is never followed;
+// 2. if none, those of every process started from the same executable file (imagePath, in any
+//    case); a process whose path is not known is never matched by its file name alone.
+// Every session found this way changes together, and with it every session that shares its
+// grouping parameter.
 std::vector<size_t> ProgramSessions(uint32_t programPid, const std::vector<ProcessRecord>& processes,
                                     const std::vector<SessionRecord>& sessions);
 
@@ -56,6 +67,8 @@ public:
     virtual bool SetSession(size_t index, uint32_t volume, bool muted) = 0;
     // The file description of the process's executable (its version resource), or empty.
     virtual std::wstring FileDescription(uint32_t pid) = 0;
+    // The full path of the process's executable, or empty when it cannot be read.
+    virtual std::wstring ImagePath(uint32_t pid) = 0;
 
 protected:
     ~FrontProgramAudio() = default;

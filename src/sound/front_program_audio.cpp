@@ -2,7 +2,9 @@
 
 #include <mmdeviceapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
+#include <cstddef>
 #include <string>
 
 #include "sound/endpoint_volume.h"
@@ -26,6 +28,40 @@ uint64_t CreationTime(uint32_t pid) noexcept {
     FILETIME created{}, exited{}, kernel{}, user{};
     if (!process || !GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return 0;
     return uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
+}
+
+// SYSTEM_PROCESS_INFORMATION as winternl.h lays it out; Microsoft documents the members from
+// ImageName on and leaves the creation time among the reserved bytes before it, where every
+// Windows since NT 4 keeps it (the fourth 8-byte value). Checked here for both widths.
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, CreateTime) == 32);
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, ImageName) == 56);
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, UniqueProcessId) == (sizeof(void*) == 8 ? 80 : 68));
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, InheritedFromUniqueProcessId) == (sizeof(void*) == 8 ? 88 : 72));
+
+constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);  // STATUS_INFO_LENGTH_MISMATCH
+
+// Every process in one call. The list grows between the call that says how long it is and the
+// next, so the buffer is grown again until it holds it. False when the call is missing or fails.
+bool ProcessesInOnePass(std::vector<ProcessRecord>& processes) noexcept {
+    std::wstring buffer;  // on the heap, so aligned as the records' 8-byte times need
+    ULONG bytes = 0, needed = 0;
+    LONG status = kInfoLengthMismatch;
+    for (int tries = 0; status == kInfoLengthMismatch && tries < 8; ++tries) {
+        buffer = std::wstring(needed / sizeof(wchar_t) + 8192, L'\0');
+        bytes = static_cast<ULONG>(buffer.size() * sizeof(wchar_t));
+        status = seams::FrontProgram.QuerySystemInformation(SystemProcessInformation, buffer.data(), bytes, &needed);
+    }
+    if (status < 0) return false;
+    for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= bytes;) {
+        const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(reinterpret_cast<const char*>(buffer.data()) + at);
+        processes.push_back({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry.UniqueProcessId)),
+                             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry.InheritedFromUniqueProcessId)),
+                             static_cast<uint64_t>(entry.CreateTime.QuadPart),
+                             std::wstring(entry.ImageName.Buffer, entry.ImageName.Length / sizeof(wchar_t))});
+        if (entry.NextEntryOffset == 0) return true;
+        at += entry.NextEntryOffset;
+    }
+    return false;  // the list ran past its end: not to be trusted
 }
 
 std::wstring DescriptionInFile(const wchar_t* path) noexcept {
@@ -86,6 +122,8 @@ void AddSessions(IMMDevice* device, uint32_t deviceIndex, std::vector<SessionRec
             continue;
         }
         SessionRecord record;
+        static_assert(sizeof(GUID) == sizeof record.group);
+        if (FAILED(control->GetGroupingParam(reinterpret_cast<GUID*>(record.group.data())))) record.group = {};
         record.pid = pid;
         record.device = deviceIndex;
         record.volume = ScalarToVolume(level);
@@ -114,8 +152,16 @@ ForegroundRecord ForegroundOfThisSystem() noexcept {
     return front;
 }
 
+LONG WINAPI SystemInformationOfThisSystem(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    using Call = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    const auto call = SystemFunction<Call>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation"));
+    return call ? call(infoClass, buffer, length, returned) : static_cast<LONG>(0xC0000002);  // STATUS_NOT_IMPLEMENTED
+}
+
 std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept {
     std::vector<ProcessRecord> processes;
+    if (ProcessesInOnePass(processes)) return processes;
+    processes.clear();
     const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return processes;
     PROCESSENTRY32W entry{};
@@ -127,17 +173,23 @@ std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept {
     return processes;
 }
 
-std::wstring FileDescriptionOfThisSystem(uint32_t pid) noexcept {
+std::wstring ImagePathOfThisSystem(uint32_t pid) noexcept {
     const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     wchar_t path[MAX_PATH * 2] = {};
     DWORD length = MAX_PATH * 2;
     if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &length)) return {};
-    return DescriptionInFile(path);
+    return std::wstring(path, length);
+}
+
+std::wstring FileDescriptionOfThisSystem(uint32_t pid) noexcept {
+    const std::wstring path = ImagePathOfThisSystem(pid);
+    return path.empty() ? std::wstring() : DescriptionInFile(path.c_str());
 }
 
 ForegroundRecord SystemFrontProgramAudio::Foreground() { return seams::FrontProgram.Foreground(); }
 std::vector<ProcessRecord> SystemFrontProgramAudio::Processes() { return seams::FrontProgram.Processes(); }
 std::wstring SystemFrontProgramAudio::FileDescription(uint32_t pid) { return seams::FrontProgram.FileDescription(pid); }
+std::wstring SystemFrontProgramAudio::ImagePath(uint32_t pid) { return seams::FrontProgram.ImagePath(pid); }
 
 std::vector<SessionRecord> SystemFrontProgramAudio::Sessions() {
     std::vector<SessionRecord> sessions;

@@ -21,9 +21,9 @@ inline const std::vector<ProcessRecord> kDesktopProcesses = {
     {4, 0, 100, L"System"},
     {600, 4, 200, L"explorer.exe"},
     {1000, 600, 1000, L"player.exe"},
-    {2000, 600, 2000, L"browser.exe"},
-    {2010, 2000, 2010, L"browser.exe"},  // the renderer: no sound of its own
-    {2020, 2000, 2020, L"browser.exe"},  // the audio service
+    {2000, 600, 2000, L"browser.exe", L"C:\\Browser\\browser.exe"},
+    {2010, 2000, 2010, L"browser.exe", L"C:\\Browser\\browser.exe"},  // the renderer: no sound of its own
+    {2020, 2000, 2020, L"browser.exe", L"C:\\Browser\\browser.exe"},  // the audio service
     {2030, 2020, 2030, L"helper.exe"},   // a grandchild
     {3000, 600, 3000, L"ApplicationFrameHost.exe"},
     {3100, 700, 3100, L"Music.exe"},
@@ -33,8 +33,8 @@ inline const std::vector<ProcessRecord> kDesktopProcesses = {
     {5100, 5000, 4500, L"orphan.exe"},
     {5000, 600, 5000, L"notes.exe"},
     // Two copies of one game; the second in front, the first the one that plays.
-    {6000, 600, 6000, L"Game.exe"},
-    {6100, 600, 6100, L"game.EXE"},
+    {6000, 600, 6000, L"Game.exe", L"D:\\Games\\Game.exe"},
+    {6100, 600, 6100, L"game.EXE", L"d:\\games\\GAME.exe"},
     // A process whose creation time could not be read (another user's): not followed.
     {7000, 600, 0, L"locked.exe"},
     {7100, 7000, 7100, L"locked-child.exe"},

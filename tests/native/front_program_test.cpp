@@ -33,9 +33,9 @@ TEST(FrontProgram, EachProgramFindsItsOwnSessions) {
         {"a UWP frame: the hosted core window's process", {3000, 3100}, {5}},
         {"a UWP frame without a hosted window: the frame host, which plays nothing", {3000, 0}, {}},
         {"a browser: its children and grandchildren that play", {2000, 0}, {3, 4}},
-        {"a browser's renderer in front: its own subtree first, then its namesakes", {2010, 0}, {3}},
+        {"a browser's renderer in front: its own subtree, then the processes of its executable", {2010, 0}, {3}},
         {"a reused process id: the older orphan is not its child", {5000, 0}, {}},
-        {"no session of its own nor of a child: the same file name, in any case", {6100, 0}, {7}},
+        {"no session of its own nor of a child: the same executable, its path in any case", {6100, 0}, {7}},
         {"a program with no sound anywhere", {4000, 0}, {}},
         {"a parent without a creation time is not followed", {7000, 0}, {}},
         {"nothing in front", {0, 0}, {}},
@@ -69,14 +69,63 @@ TEST(FrontProgram, AReplacedAudioChildIsFollowedAndAnOlderHolderOfItsIdIsNot) {
     }
 }
 
-TEST(FrontProgram, AProgramThatPlaysItselfKeepsToItsOwnSessions) {
-    // Its children and namesakes may play too (another tab, another window of the same
-    // program); its keys change only what it plays itself.
-    const std::vector<ProcessRecord> processes = {
-        {2000, 600, 2000, L"browser.exe"}, {2050, 2000, 2600, L"browser.exe"}, {2100, 600, 2700, L"browser.exe"}};
+TEST(FrontProgram, AProgramThatPlaysItselfTakesItsChildrenAlongButNotOtherCopies) {
+    // Another window of the same browser, started apart from this one, plays too: it is left alone.
+    const std::vector<ProcessRecord> processes = {{2000, 600, 2000, L"browser.exe", L"C:\\B\\browser.exe"},
+                                                  {2050, 2000, 2600, L"browser.exe", L"C:\\B\\browser.exe"},
+                                                  {2100, 600, 2700, L"browser.exe", L"C:\\B\\browser.exe"}};
     const std::vector<SessionRecord> sessions = {
         {2050, 0, L"", 1000, false}, {2000, 0, L"", 1000, false}, {2100, 0, L"", 1000, false}};
-    EXPECT_EQ(ProgramSessions(2000, processes, sessions), (std::vector<size_t>{1}));
+    EXPECT_EQ(ProgramSessions(2000, processes, sessions), (std::vector<size_t>{0, 1}));
+}
+
+// A browser whose main process holds an idle session while its audio child plays; a meeting
+// program whose audio runs in a process of another tree under its grouping parameter; one
+// tool's file name in three folders.
+const SessionGroup kMeeting{0x5A17E0C3, 0, 0, 1};
+const std::vector<ProcessRecord> kFamilies = {
+    {2000, 600, 2000, L"browser.exe", L"C:\\Browser\\browser.exe"},
+    {2020, 2000, 2020, L"browser.exe", L"C:\\Browser\\browser.exe"},
+    {2030, 2000, 1500, L"old.exe", L"C:\\Old\\old.exe"},  // an id the browser gave a child once; older than it
+    {8000, 600, 8000, L"meeting.exe", L"C:\\Meeting\\meeting.exe"},
+    {8100, 900, 8100, L"audiohost.exe", L"C:\\Meeting\\audiohost.exe"},  // a service started it
+    {8200, 600, 8200, L"other.exe", L"C:\\Other\\other.exe"},
+    {9000, 600, 9000, L"python.exe", L"C:\\Tools\\python.exe"},
+    {9100, 600, 9100, L"python.exe", L"C:\\Other\\python.exe"},
+    {9200, 600, 9200, L"python.exe", L"c:\\TOOLS\\Python.EXE"},
+    {9300, 600, 9300, L"python.exe", L""},  // another user's: its path cannot be read
+    {9400, 600, 9400, L"python.exe", L""},
+};
+const std::vector<SessionRecord> kFamilySessions = {
+    {2000, 0, L"", 30000, false},            // 0: idle
+    {2020, 0, L"", 40000, false},            // 1: plays
+    {2030, 0, L"", 50000, false},            // 2
+    {8000, 0, L"", 10000, false, kMeeting},  // 3
+    {8100, 1, L"", 20000, false, kMeeting},  // 4
+    {8200, 0, L"", 60000, false},            // 5: no group, like most
+    {9100, 0, L"", 1000, false},             // 6
+    {9200, 0, L"", 2000, false},             // 7
+    {9300, 0, L"", 3000, false},             // 8
+};
+
+TEST(FrontProgram, TheProgramsSessionsAreItsFamilysTogetherWithTheirGroupElseThoseOfItsExecutable) {
+    struct Case {
+        const char* name;
+        uint32_t front;
+        std::vector<size_t> sessions;
+    };
+    const Case cases[] = {
+        {"the browser's idle session and its child's that plays, not the older holder of an old id", 2000, {0, 1}},
+        {"the meeting program and the session of another tree under its grouping parameter", 8000, {3, 4}},
+        {"that other tree in front: the same group, the other way round", 8100, {3, 4}},
+        {"sessions without a group share none", 8200, {5}},
+        {"no session: the same executable in another case, not the same name in another folder", 9000, {7}},
+        {"nor a process whose path cannot be read", 9100, {6}},
+        {"a program whose own path cannot be read matches no other by its name", 9400, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgramSessions(c.front, kFamilies, kFamilySessions), c.sessions) << c.name;
+    }
 }
 
 TEST(FrontProgram, AProcessThatNamesItselfAsParentEndsTheSearch) {
@@ -91,6 +140,8 @@ struct FakeSystem final : FrontProgramAudio {
     std::vector<ProcessRecord> processes = kDesktopProcesses;
     std::vector<SessionRecord> sessions = kSessions;
     std::wstring description;
+    std::vector<std::pair<uint32_t, std::wstring>> paths;  // what ImagePath can read
+    std::vector<uint32_t> pathsRead;
     int listings = 0;
     struct Set {
         size_t index;
@@ -113,7 +164,41 @@ struct FakeSystem final : FrontProgramAudio {
         return true;
     }
     std::wstring FileDescription(uint32_t) override { return description; }
+    std::wstring ImagePath(uint32_t pid) override {
+        pathsRead.push_back(pid);
+        for (const auto& [p, path] : paths) {
+            if (p == pid) return path;
+        }
+        return {};
+    }
 };
+
+TEST(FrontProgram, PathsAreReadOnlyForTheLastRuleAndOnlyForProcessesOfTheSameFileName) {
+    FakeSystem system;
+    system.processes = kFamilies;
+    system.sessions = kFamilySessions;
+    for (ProcessRecord& p : system.processes) {
+        if (!p.imagePath.empty()) system.paths.emplace_back(p.pid, p.imagePath);
+        p.imagePath.clear();  // as the system lists them: names only
+    }
+    system.front = {2000, 0};
+    EXPECT_TRUE(Press(system, FrontKey::Louder, 655).found);
+    EXPECT_TRUE(system.pathsRead.empty()) << "the browser's family plays: no path is needed";
+    EXPECT_EQ(system.sets.size(), 2u);
+
+    system.sets.clear();
+    system.front = {9000, 0};
+    const FrontProgramResult r = Press(system, FrontKey::Quieter, 655);
+    EXPECT_EQ(system.pathsRead, (std::vector<uint32_t>{9000, 9100, 9200, 9300, 9400}));
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(system.sets, (std::vector<FakeSystem::Set>{{7, 1345, false}}));
+
+    system.sets.clear();
+    system.pathsRead.clear();
+    system.paths.clear();  // none can be read
+    EXPECT_FALSE(Press(system, FrontKey::Mute, 655).found);
+    EXPECT_TRUE(system.sets.empty());
+}
 
 TEST(FrontProgram, StepsMoveEverySessionFromTheLoudestByTheChosenStep) {
     struct Case {

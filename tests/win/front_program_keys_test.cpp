@@ -11,6 +11,7 @@
 #include "app/product.h"
 #include "common/desktop_processes.h"
 #include "common/recording_backend.h"
+#include "process_snapshot.h"
 #include "sound/front_program_audio.h"
 #include "sound/endpoint_volume.h"
 #include "sound/volume_math.h"
@@ -39,6 +40,33 @@ HRESULT WINAPI FakeUserState(QUERY_USER_NOTIFICATION_STATE* state) {
 }
 
 float Level(uint32_t volume) { return VolumeToScalar(volume); }
+
+// The system's process list, answered as Windows documents it (process_snapshot.h).
+std::vector<SnapshotProcess> Snapshot;
+int SnapshotCalls = 0;
+LONG WINAPI SnapshotOfProcesses(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    ++SnapshotCalls;
+    return AnswerProcessSnapshot(Snapshot, infoClass, buffer, length, returned);
+}
+
+LONG WINAPI NoSystemInformation(ULONG, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000002); }
+LONG LastAnswer = -1;
+LONG WINAPI WinesSystemInformation(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    return LastAnswer = SystemInformationOfThisSystem(infoClass, buffer, length, returned);
+}
+LONG WINAPI NeverLongEnough(ULONG, void*, ULONG length, ULONG* returned) {
+    *returned = length + 4096;  // as if processes kept starting faster than the buffer grew
+    return kLengthMismatch;
+}
+
+// The executables' paths, as QueryFullProcessImageNameW gives them; empty where it is refused.
+std::vector<std::pair<uint32_t, std::wstring>> Paths;
+std::wstring FakeImagePath(uint32_t pid) noexcept {
+    for (const auto& [p, path] : Paths) {
+        if (p == pid) return path;
+    }
+    return {};
+}
 
 class FrontProgramKeys : public MainWindowTest {
 protected:
@@ -153,6 +181,62 @@ TEST_F(FrontProgramKeys, ABrowserWhoseAudioChildWasReplacedIsFollowedToTheNewOne
     EXPECT_EQ(newAudio.held, 0);
 }
 
+// Through every seam as Windows answers: the process list from the one system pass (which needs
+// a second call, its first buffer being too small for a browser of many threads), the sessions
+// with their grouping parameters, the executables' paths.
+TEST_F(FrontProgramKeys, TheSystemsProcessListLeadsToTheFamilyTheGroupAndTheSameExecutable) {
+    SeamSwap<decltype(seams::FrontProgram.Processes)> realList{seams::FrontProgram.Processes, &ProcessesOfThisSystem};
+    SeamSwap<decltype(seams::FrontProgram.QuerySystemInformation)> pass{seams::FrontProgram.QuerySystemInformation,
+                                                                        &SnapshotOfProcesses};
+    SeamSwap<decltype(seams::FrontProgram.ImagePath)> paths{seams::FrontProgram.ImagePath, &FakeImagePath};
+    Snapshot = {{0, 0, 0, L"", 2},
+                {4, 0, 100, L"System"},
+                {600, 4, 200, L"explorer.exe"},
+                {2000, 600, 2000, L"browser.exe", 400},
+                {2020, 2000, 2020, L"browser.exe"},
+                {8000, 600, 8000, L"meeting.exe"},
+                {8100, 900, 8100, L"audiohost.exe"},
+                {8200, 600, 8200, L"other.exe"},
+                {9000, 600, 9000, L"python.exe"},
+                {9100, 600, 9100, L"python.exe"},
+                {9200, 600, 9200, L"python.exe"}};
+    Paths = {{9000, L"C:\\Tools\\python.exe"}, {9100, L"C:\\Other\\python.exe"}, {9200, L"c:\\tools\\PYTHON.EXE"}};
+    SnapshotCalls = 0;
+    const GUID meeting{0x5a17e0c3, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+    FakeSession browserIdle{2000, Level(30000)}, browserPlays{2020, Level(40000)};
+    FakeSession meetingOwn{8000, Level(10000)}, meetingHost{8100, Level(20000)}, other{8200, Level(50000)};
+    FakeSession python1{9100, Level(1000)}, python2{9200, Level(2000)};
+    meetingOwn.group = meetingHost.group = meeting;
+    speakerSessions.list.sessions = {&browserIdle, &browserPlays, &meetingOwn, &other, &python1, &python2};
+    headphoneSessions.list.sessions = {&meetingHost};
+    const std::vector<FakeSession*> mine = {&browserIdle, &browserPlays, &meetingOwn, &meetingHost,
+                                            &other,       &python1,      &python2};
+    const struct {
+        const char* what;
+        uint32_t front;
+        std::vector<FakeSession*> changed;
+    } cases[] = {
+        {"the browser's idle session and its child's", 2000, {&browserIdle, &browserPlays}},
+        {"the meeting program's and, on the other device, its group's", 8000, {&meetingOwn, &meetingHost}},
+        {"no session of its own: the one of the same executable only", 9000, {&python2}},
+    };
+    for (const auto& c : cases) {
+        Front = {c.front, 0};
+        SnapshotCalls = 0;
+        CarryOutCommand(form(), CommandId::FrontVolumeUp);
+        std::vector<FakeSession*> changed;
+        for (FakeSession* s : mine) {
+            if (s->volume.levelWrites > 0) changed.push_back(s);
+            s->volume.levelWrites = s->volume.muteWrites = 0;
+        }
+        EXPECT_EQ(changed, c.changed) << c.what;
+        EXPECT_EQ(SnapshotCalls, 2) << "told the length it needs, the second call fits";
+    }
+    speakerSessions.list.sessions.clear();
+    headphoneSessions.list.sessions.clear();
+    for (const FakeSession* s : mine) EXPECT_EQ(s->held, 0);
+}
+
 TEST_F(FrontProgramKeys, StepsUseTheChosenStepFromTheLoudestSessionAndMuteTogglesThemAll) {
     Front = {1000, 0};
     form().SetStepPercent(5);
@@ -233,25 +317,39 @@ TEST_F(FrontProgramKeys, TheDisplayIsOffWhenTheOptionSaysSo) {
 
 // The system side of the same code on this machine: its process list, this program's file
 // description and Wine's session manager.
-TEST(FrontProgramOnThisSystem, TheSnapshotHoldsThisProcessAndItsParentCreatedBeforeIt) {
-    const std::vector<ProcessRecord> processes = ProcessesOfThisSystem();
-    const uint32_t self = GetCurrentProcessId();
-    const ProcessRecord* me = nullptr;
-    for (const ProcessRecord& p : processes) {
-        if (p.pid == self) me = &p;
-    }
-    ASSERT_NE(me, nullptr);
-    EXPECT_EQ(_wcsicmp(me->exeName.c_str(), L"win_tests.exe"), 0) << Narrow(me->exeName);
-    FILETIME created{}, exited{}, kernel{}, user{};
-    ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
-    EXPECT_EQ(me->created, uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime);
-    for (const ProcessRecord& p : processes) {
-        if (p.pid == me->parentPid && p.created != 0) {
-            EXPECT_LE(p.created, me->created) << "the parent is older";
+TEST(FrontProgramOnThisSystem, TheProcessListHoldsThisProcessAndItsParentCreatedBeforeIt) {
+    // From the system's one pass, and from the Toolhelp snapshot where that call is missing or
+    // never gets a buffer long enough.
+    for (const auto pass : {&WinesSystemInformation, &NoSystemInformation, &NeverLongEnough}) {
+        SeamSwap<decltype(seams::FrontProgram.QuerySystemInformation)> swap{seams::FrontProgram.QuerySystemInformation,
+                                                                            pass};
+        const std::vector<ProcessRecord> processes = ProcessesOfThisSystem();
+        const uint32_t self = GetCurrentProcessId();
+        const ProcessRecord* me = nullptr;
+        for (const ProcessRecord& p : processes) {
+            if (p.pid == self) me = &p;
+        }
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(_wcsicmp(me->exeName.c_str(), L"win_tests.exe"), 0) << Narrow(me->exeName);
+        FILETIME created{}, exited{}, kernel{}, user{};
+        ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+        EXPECT_EQ(me->created, uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime);
+        for (const ProcessRecord& p : processes) {
+            if (p.pid == me->parentPid && p.created != 0) {
+                EXPECT_LE(p.created, me->created) << "the parent is older";
+            }
+        }
+        if (pass == &WinesSystemInformation) {
+            EXPECT_EQ(LastAnswer, 0) << "Wine answers the one pass itself";
         }
     }
+    // The path the last rule compares is this executable's own.
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    EXPECT_EQ(_wcsicmp(ImagePathOfThisSystem(GetCurrentProcessId()).c_str(), module), 0) << Narrow(module);
+    EXPECT_EQ(ImagePathOfThisSystem(0), L"");
     // This test program carries the program's version resource.
-    EXPECT_EQ(FileDescriptionOfThisSystem(self), std::wstring(L"" SONARO_DESCRIPTION));
+    EXPECT_EQ(FileDescriptionOfThisSystem(GetCurrentProcessId()), std::wstring(L"" SONARO_DESCRIPTION));
     EXPECT_EQ(FileDescriptionOfThisSystem(0), L"");
 }
 

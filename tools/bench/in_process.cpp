@@ -39,6 +39,17 @@
 //       to the last); about:frame and about:controls. "startup windows" also prints
 //       "startup-window CLASS MICROSECONDS" for every window of the main window, in order.
 //       The copy then ends without running its loop.
+//
+//   bench_in_process front PRESSES
+//       The cost of a program-in-front key with 300 processes: the process list read through
+//       its seam from a snapshot answered as the system's one pass answers (a browser with 40
+//       children and many threads, services, two folders' copies of one tool), the rules
+//       over it and 40 audio sessions given as listed (the Core Audio listing itself is not
+//       timed: Wine has no sessions of other programs). Two programs in front: the browser,
+//       whose idle main process and playing child change together ("family"), and a tool with
+//       no session of its own, found through its executable's path ("executable", the paths of
+//       its file name's processes read through their seam). Prints "front-key CASE PRESSES
+//       P50_US P99_US PROCESSES"; exit code 0 when every press found the program's sessions.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -53,11 +64,13 @@
 #include "app/application.h"
 #include "app/program_entry.h"
 #include "app/single_instance.h"
+#include "sound/front_program_audio.h"
 #include "sound/master_volume.h"
 #include "sys/seams.h"
 #include "ui/language_tables.h"
 #include "ui/shellUnit.h"
 #include "ui/shellUnit2.h"
+#include "win/process_snapshot.h"
 
 using namespace sonaro;
 
@@ -551,6 +564,77 @@ int StartupPhases() {
     return 0;
 }
 
+// --- the program-in-front keys --------------------------------------------------------------
+
+std::vector<testing::SnapshotProcess> FrontSnapshot;
+
+LONG WINAPI FrontSnapshotAnswer(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
+    return testing::AnswerProcessSnapshot(FrontSnapshot, infoClass, buffer, length, returned);
+}
+
+std::wstring FrontImagePath(uint32_t pid) noexcept {
+    return pid % 2 ? L"C:\\Program Files\\Tool\\tool.exe" : L"C:\\Users\\me\\Tool\\tool.exe";
+}
+
+// The system as the key sees it: the process list and the paths through their seams, the
+// sessions as listed.
+struct FrontSystem final : FrontProgramAudio {
+    ForegroundRecord front;
+    std::vector<SessionRecord> sessions;
+    ForegroundRecord Foreground() override { return front; }
+    std::vector<ProcessRecord> Processes() override { return seams::FrontProgram.Processes(); }
+    std::vector<SessionRecord> Sessions() override { return sessions; }
+    bool SetSession(size_t index, uint32_t volume, bool muted) override {
+        sessions[index].volume = volume;
+        sessions[index].muted = muted;
+        return true;
+    }
+    std::wstring FileDescription(uint32_t) override { return L"Program"; }
+    std::wstring ImagePath(uint32_t pid) override { return seams::FrontProgram.ImagePath(pid); }
+};
+
+int FrontKeyCost(int presses) {
+    // 300 processes: the idle process and the system, the shell, 160 services, a browser and its
+    // 40 children, 20 copies of one tool (odd ids in one folder, even ids in another), 76 others.
+    FrontSnapshot = {{0, 0, 0, L"", 8}, {4, 0, 100, L"System", 200}, {600, 4, 200, L"explorer.exe", 60}};
+    uint64_t created = 1000;
+    for (uint32_t i = 0; i < 160; ++i) FrontSnapshot.push_back({1000 + 4 * i, 4, created++, L"svchost.exe", 12});
+    FrontSnapshot.push_back({3000, 600, created++, L"browser.exe", 70});
+    for (uint32_t i = 0; i < 40; ++i) FrontSnapshot.push_back({3004 + 4 * i, 3000, created++, L"browser.exe", 20});
+    for (uint32_t i = 0; i < 20; ++i) FrontSnapshot.push_back({5001 + 2 * i, 600, created++, L"tool.exe", 4});
+    for (uint32_t i = 0; i < 76; ++i) FrontSnapshot.push_back({6000 + 4 * i, 600, created++, L"other.exe", 6});
+    // 40 sessions: the browser's idle one and its audio child's, a tool copy's in the other
+    // folder and one in the tool's own, the rest other programs'.
+    std::vector<SessionRecord> sessions = {{3000, 0, L"", 30000, false}, {3080, 0, L"", 40000, false},
+                                           {5002, 0, L"", 10000, false}, {5003, 0, L"", 20000, false}};
+    for (uint32_t i = 0; sessions.size() < 40; ++i) sessions.push_back({6000 + 8 * i, i % 2, L"", 50000, false});
+    seams::FrontProgram.QuerySystemInformation = FrontSnapshotAnswer;
+    seams::FrontProgram.ImagePath = FrontImagePath;
+    const size_t processes = ProcessesOfThisSystem().size();
+
+    int status = 0;
+    const struct {
+        const char* name;
+        uint32_t front;
+    } cases[] = {{"family", 3000}, {"executable", 5001}};
+    for (const auto& c : cases) {
+        FrontSystem system;
+        system.front = {c.front, 0};
+        system.sessions = sessions;
+        std::vector<double> times;
+        for (int i = 0; i < presses; ++i) {
+            const LARGE_INTEGER start = Now();
+            const FrontProgramResult result = ChangeFrontProgram(system, {i % 2 ? -655 : 655});
+            times.push_back(Microseconds(start, Now()));
+            if (!result.found) status = 1;
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("front-key %s %d %.1f %.1f %zu\n", c.name, presses, Percentile(times, 0.5), Percentile(times, 0.99),
+                    processes);
+    }
+    return status;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -565,6 +649,7 @@ int wmain(int argc, wchar_t** argv) {
         ListWindows = argc == 3 && std::wcscmp(argv[2], L"windows") == 0;
         return StartupPhases();
     }
-    std::fputs("usage: bench_in_process hotkey COMMANDS [WARMUP >= 4] | startup\n", stderr);
+    if (argc == 3 && std::wcscmp(argv[1], L"front") == 0 && _wtoi(argv[2]) >= 1) return FrontKeyCost(_wtoi(argv[2]));
+    std::fputs("usage: bench_in_process hotkey COMMANDS [WARMUP >= 4] | startup | front PRESSES\n", stderr);
     return 2;
 }
