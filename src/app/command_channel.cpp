@@ -28,6 +28,8 @@ constexpr wchar_t kRunningCopyElevated[] =
     L" from it: give the command from a prompt started as administrator, or start Sonaro as yourself.";
 // The running copy refused the last command for its rights.
 bool runningCopyElevated = false;
+// The running copy did the last command with the level held at the volume limit.
+bool levelLimited = false;
 
 // What a look at the top-level windows found: the copy that takes commands, or the process of
 // one whose main window is made but does not take them yet.
@@ -243,6 +245,8 @@ int SendToRunningCopy(const CommandRecord& record) {
         return kCommandNotTaken;
     }
     const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
+    levelLimited = code == kCommandLimited;
+    if (levelLimited) return kCommandDone;
     return code == kCommandDone || code == kCommandBadInput || code == kCommandCannotDo ? static_cast<int>(code)
                                                                                         : kCommandNotTaken;
 }
@@ -258,6 +262,8 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
                  true);
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
+    } else if (levelLimited) {
+        TellUser(kLevelLimitedText, false);
     } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
                command.reportFile.empty()) {
         const std::wstring path = CommandPath(command.record);

@@ -58,6 +58,9 @@ const wchar_t* CaptionKey(CaptionTarget target) {
     case OsdMicOn: return L"display.microphone_on";
     case HotKeySharedHint: return L"more.key_given_to";
     case OsdHotKeyHeld: return L"display.key_held";
+    case OsdLimit: return L"display.limit";
+    case RadioButtonMicDefault: return L"more.microphone_default";
+    case RadioButtonMicAll: return L"more.microphone_all";
     }
     return L"";
 }
@@ -110,6 +113,7 @@ constexpr OtherRow kOtherTexts[] = {
     {L"command.no_report_place", L"/diagnose: no usable place for the report"},
     {L"command.report_path_unusable", L"/diagnose: the report's file name is not a usable path"},
     {L"command.running_copy_refused", L"The running copy of Sonaro refused the command."},
+    {L"command.level_limited", kLevelLimitedText},
 };
 static_assert(std::size(kOtherTexts) == static_cast<size_t>(OtherText::Count));
 

@@ -52,6 +52,7 @@ enum class OtherText : uint8_t {
     CommandNoReportPlace,
     CommandReportPathUnusable,
     CommandRunningCopyRefused,
+    CommandLevelLimited,
     Count,
 };
 

@@ -1,0 +1,23 @@
+#include "sound/microphone_rules.h"
+
+namespace sonaro {
+
+uint32_t TargetedMicrophones(std::span<const std::wstring> ids) {
+    uint32_t chosen = 0;
+    for (size_t i = 0; i < ids.size() && i < kMostMicrophones; ++i) {
+        bool earlier = ids[i].empty();
+        for (size_t j = 0; j < i && !earlier; ++j) earlier = ids[j] == ids[i];
+        if (!earlier) chosen |= 1u << i;
+    }
+    return chosen;
+}
+
+bool MicrophonesShownMuted(std::span<const std::optional<bool>> muted, std::optional<bool> lastSet) {
+    if (muted.empty()) return false;
+    for (const std::optional<bool>& device : muted) {
+        if (!device.value_or(lastSet.value_or(false))) return false;
+    }
+    return true;
+}
+
+}  // namespace sonaro
