@@ -263,7 +263,8 @@ void AnswerCommand(const ParsedCommandLine& command, int code) {
     } else if (code == kCommandCannotDo) {
         TellUser(CannotDoText(command.record), true);
     } else if (levelLimited) {
-        TellUser(kLevelLimitedText, false);
+        // Said where there is a console or a file to say it in; a scheduled task gets no box.
+        WriteToConsole(kLevelLimitedText, STD_OUTPUT_HANDLE);
     } else if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) &&
                command.reportFile.empty()) {
         const std::wstring path = CommandPath(command.record);

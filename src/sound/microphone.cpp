@@ -31,13 +31,12 @@ int Microphone::Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicroph
         }
     }
     // One device may hold both roles: it is acted on once.
-    std::wstring ids[kMostMicrophones];
+    LPWSTR ids[kMostMicrophones] = {};
     for (int i = 0; i < listed; ++i) {
-        LPWSTR id = nullptr;
-        if (SUCCEEDED(devices[i]->GetId(&id)) && id) ids[i] = id;
-        CoTaskMemFree(id);
+        if (FAILED(devices[i]->GetId(&ids[i]))) ids[i] = nullptr;
     }
-    const uint32_t targeted = TargetedMicrophones(std::span(ids, static_cast<size_t>(listed)));
+    const uint32_t targeted = TargetedMicrophones(std::span<const wchar_t* const>(ids, static_cast<size_t>(listed)));
+    for (LPWSTR id : ids) CoTaskMemFree(id);
     int found = 0;
     for (int i = 0; i < listed; ++i) {
         if ((targeted >> i & 1) == 0) continue;

@@ -1,12 +1,14 @@
 #include "sound/microphone_rules.h"
 
+#include <string_view>
+
 namespace sonaro {
 
-uint32_t TargetedMicrophones(std::span<const std::wstring> ids) {
+uint32_t TargetedMicrophones(std::span<const wchar_t* const> ids) {
     uint32_t chosen = 0;
     for (size_t i = 0; i < ids.size() && i < kMostMicrophones; ++i) {
-        bool earlier = ids[i].empty();
-        for (size_t j = 0; j < i && !earlier; ++j) earlier = ids[j] == ids[i];
+        bool earlier = ids[i] == nullptr;
+        for (size_t j = 0; j < i && !earlier; ++j) earlier = ids[j] && std::wstring_view(ids[j]) == ids[i];
         if (!earlier) chosen |= 1u << i;
     }
     return chosen;

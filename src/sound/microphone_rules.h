@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace sonaro {
 
@@ -18,10 +17,10 @@ enum class MicDevices : uint8_t {
 // The most devices a listing is taken from: more than any machine has plugged in.
 inline constexpr int kMostMicrophones = 8;
 
-// Of the devices a listing gave, by their identifiers in its order (empty: the device could not
+// Of the devices a listing gave, by their identifiers in its order (null: the device could not
 // say which it is), the ones acted on, as a bit per place: each device once, the first time it
 // is listed, and none without an identifier.
-uint32_t TargetedMicrophones(std::span<const std::wstring> ids);
+uint32_t TargetedMicrophones(std::span<const wchar_t* const> ids);
 
 // What the indicator shows: "off" only when every targeted device is muted. A device whose mute
 // cannot be read counts as the program last set them (live when it has set nothing).

@@ -108,7 +108,7 @@ bool PullBackUnderMaxLevel(MasterVolume& sound, SoundCommandHost& host, PullBack
     if (sound.CurrentVolume <= LimitOf(sound, host)) return false;
     const PullBackBrake::Answer answer = brake.Ask(now);
     if (answer == PullBackBrake::Answer::Stop) {
-        RecentFailures.Note("volume limit: 5 pull-backs within 1 s, none more until the next command", 0, now);
+        RecentFailures.Note("volume limit pull-backs stopped", 0, now);
     }
     return answer == PullBackBrake::Answer::Pull && KeepUnderMaxLevel(sound, host);
 }

@@ -13,16 +13,17 @@ namespace {
 TEST(MicrophoneTargets, EachListedDeviceOnceAndNoneWithoutAnIdentifier) {
     const struct {
         const char* what;
-        std::vector<std::wstring> ids;
+        std::vector<const wchar_t*> ids;  // null: the device could not say which it is
         uint32_t targeted;
     } cases[] = {
         {"nothing listed", {}, 0},
         {"one device holds both roles: acted on once", {L"mic", L"mic"}, 0b01},
         {"a headset for calls beside the console's microphone", {L"mic", L"headset"}, 0b11},
-        {"no console default, a communications one", {L"", L"headset"}, 0b10},
+        {"no identifier for the first, a communications one", {nullptr, L"headset"}, 0b10},
         {"every active device, each once", {L"a", L"b", L"c"}, 0b111},
         {"a device listed again later is not taken twice", {L"a", L"b", L"a", L"c"}, 0b1011},
-        {"one whose identifier cannot be read is left", {L"a", L"", L"c"}, 0b101},
+        {"one whose identifier cannot be read is left", {L"a", nullptr, L"c"}, 0b101},
+        {"a later one is not taken for one without an identifier", {nullptr, L"a", nullptr}, 0b010},
         {"at most the first eight", {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}, 0xFF},
     };
     for (const auto& c : cases) EXPECT_EQ(TargetedMicrophones(c.ids), c.targeted) << c.what;

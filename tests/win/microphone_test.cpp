@@ -174,11 +174,17 @@ TEST_F(MicrophoneMute, AMuteMadeElsewhereIsFollowedWhileWatchedAndNothingIsHeldA
     EXPECT_EQ(audio.headset.volume.registrations, 1);
     EXPECT_TRUE(TrayRecorder::Calls.empty()) << "not muted at the start: no icon";
 
-    // A headset button mutes the microphone: the callback comes on another thread, the window
-    // reads the device's state when the posted message arrives.
+    // A meeting program mutes the microphone: the callback comes on another thread, the window
+    // reads the devices' state when the posted message arrives. The headset for calls is still
+    // live, so the indicator does not say "off".
     audio.microphone.volume.muted = TRUE;
     NotifyMuteChange(audio.microphone.volume);
     EXPECT_TRUE(MicCalls().empty()) << "nothing done on the callback's thread";
+    PumpMessages();
+    EXPECT_TRUE(MicCalls().empty()) << "one of the two is live";
+    // Its own button mutes the headset too: now both are off.
+    audio.headset.volume.muted = TRUE;
+    NotifyMuteChange(audio.headset.volume);
     PumpMessages();
     EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
     EXPECT_FALSE(OsdShown()) << "the display is for the key only";
@@ -344,7 +350,7 @@ TEST_F(MicrophoneMute, AMuteThatCannotBeReadIsSwitchedFromTheStateLastSet) {
     EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE, NIM_ADD}));
     EXPECT_EQ(f.Osd.Content().message, L"Microphone off");
     // "/micmute off", then a press mutes again.
-    CarryOutCommand(f, CommandId::MicMute, {static_cast<int32_t>(CommandSwitch::Off)});
+    CarryOutCommand(f, CommandId::MicMute, {static_cast<int32_t>(CommandSwitch::Off), {}, nullptr});
     EXPECT_FALSE(f.MicIconShown());
     CarryOutCommand(f, CommandId::MicMute);
     EXPECT_EQ(audio.microphone.volume.muteWrites.back(), TRUE);
