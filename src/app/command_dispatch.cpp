@@ -54,11 +54,8 @@ int CarrySetVolume(const CommandArguments& arguments, CommandPlace& place) {
     bool limited = false;
     const uint32_t r =
         SetVolumePercentCommand(place.sound, place.host, static_cast<uint32_t>(arguments.value.value_or(0)), limited);
-    if (r != 0) {
-        place.host.ShowLevel({}, false);
-        return kCommandCannotDo;
-    }
-    return ShowLevelDone(place, limited);
+    const int done = ShowLevelDone(place, limited && r == 0);
+    return r == 0 ? done : kCommandCannotDo;
 }
 
 int CarryVolumeUp(const CommandArguments& arguments, CommandPlace& place) {

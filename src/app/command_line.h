@@ -20,7 +20,7 @@ inline constexpr int kCommandNotTaken = -1;
 // Not an exit code: the running copy's answer for a volume command done with the level held at
 // the volume limit, lower than asked (it ends as kCommandDone, and says so).
 inline constexpr int kCommandLimited = 0x10;
-inline constexpr wchar_t kLevelLimitedText[] = L"The volume limit held the level lower than asked.";
+inline constexpr wchar_t kLevelLimitedText[] = L"The volume limit held the level.";
 // The running copy answers WM_COPYDATA with this plus the exit code, so that a window which
 // does not know the message (its answer 0) is never taken for success.
 inline constexpr int kCommandAnswer = 0x5300;

@@ -1,8 +1,5 @@
 #include "ui/osd_rules.h"
 
-#include "sys/decimal_text.h"
-#include "ui/language_file.h"
-
 namespace sonaro {
 
 LevelBand BandForLevel(bool soundOn, uint32_t volume, uint32_t maxVolume) {
@@ -50,11 +47,6 @@ OsdLayout LayoutOsd(int workLeft, int workTop, int workRight, int workBottom, in
     l.bar = {barLeft, rowMiddle - s(kBarHeight) / 2, l.figure.left - s(kGap) / 2 - barLeft, s(kBarHeight)};
     if (withName) l.name = {padding, s(kNameTop), l.panel.width - 2 * padding, s(kNameHeight)};
     return l;
-}
-
-std::wstring LimitNote(std::wstring_view pattern, int32_t percent) {
-    const std::wstring figure[] = {DecimalText(percent)};
-    return FormatText(pattern, figure);
 }
 
 int BarFill(int trackWidth, uint32_t volume, uint32_t maxVolume) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "sys/decimal_text.h"
+#include "ui/language_file.h"
+
 namespace sonaro {
 
 // The five pictures of the level. Zero is a volume of exactly 0; Low up to a third of the scale
@@ -39,7 +42,10 @@ OsdLayout LayoutOsd(int workLeft, int workTop, int workRight, int workBottom, in
 
 // The name line of a level the limit held lower than a command asked: the present language's
 // text ("Limit %d %") with the limit in per cent.
-std::wstring LimitNote(std::wstring_view pattern, int32_t percent);
+inline std::wstring LimitNote(std::wstring_view pattern, int32_t percent) {
+    const std::wstring figure[] = {DecimalText(percent)};
+    return FormatText(pattern, figure);
+}
 
 // The part of the bar's track the level fills, in whole pixels.
 int BarFill(int trackWidth, uint32_t volume, uint32_t maxVolume);
