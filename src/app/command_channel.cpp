@@ -25,6 +25,8 @@ constexpr DWORD kLookMilliseconds = 20;
 constexpr UINT kAnswerMilliseconds = 15000;
 // The running copy refused the last command for its rights.
 bool runningCopyElevated = false;
+// The running copy did the last command with the level held at the volume limit.
+bool levelLimited = false;
 
 // What a look at the top-level windows found: the copy that takes commands, or the process of
 // one whose main window is made but does not take them yet.
@@ -240,6 +242,8 @@ int SendToRunningCopy(const CommandRecord& record) {
         return kCommandNotTaken;
     }
     const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
+    levelLimited = code == kCommandLimited;
+    if (levelLimited) return kCommandDone;
     return code == kCommandDone || code == kCommandBadInput || code == kCommandCannotDo ? static_cast<int>(code)
                                                                                         : kCommandNotTaken;
 }
@@ -247,6 +251,11 @@ int SendToRunningCopy(const CommandRecord& record) {
 void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords words) {
     const bool badInput = command.kind == ParsedCommandLine::Kind::BadInput;
     if (!badInput && code == kCommandDone) {
+        if (levelLimited) {
+            // Said where there is a console or a file to say it in; a scheduled task gets no box.
+            WriteToConsole(words({CommandText::LevelLimited, {}}), STD_OUTPUT_HANDLE);
+            return;
+        }
         if (command.record.command == static_cast<uint32_t>(CommandId::Diagnose) && command.reportFile.empty()) {
             const std::wstring path = CommandPath(command.record);
             if (!WriteToConsole(ReadReport(path), STD_OUTPUT_HANDLE)) {

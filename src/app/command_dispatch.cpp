@@ -36,23 +36,26 @@ private:
     uint32_t step_;
 };
 
-// Each master volume command shows the level it leaves, also when it could not move it further.
-template <void (*Command)(MasterVolume&, SoundCommandHost&)>
+// Each master volume command shows the level it leaves, also when it could not move it further,
+// and says when the limit held it lower than asked.
+int ShowLevelDone(CommandPlace& place, bool limited) {
+    place.host.ShowLevel({}, limited);
+    return limited ? kCommandLimited : kCommandDone;
+}
+
+template <bool (*Command)(MasterVolume&, SoundCommandHost&)>
 int CarryVolumeStep(const CommandArguments& arguments, CommandPlace& place) {
-    if (arguments.value) {
-        StepHost host(place.host, static_cast<uint32_t>(*arguments.value) * VolumeStep);
-        Command(place.sound, host);
-    } else {
-        Command(place.sound, place.host);
-    }
-    place.host.ShowLevel({});
-    return kCommandDone;
+    StepHost host(place.host, arguments.value ? static_cast<uint32_t>(*arguments.value) * VolumeStep
+                                              : place.host.ChosenVolumeStep());
+    return ShowLevelDone(place, Command(place.sound, host));
 }
 
 int CarrySetVolume(const CommandArguments& arguments, CommandPlace& place) {
-    const uint32_t r = SetVolumePercentCommand(place.sound, place.host, static_cast<uint32_t>(arguments.value.value_or(0)));
-    place.host.ShowLevel({});
-    return Done(r == 0);
+    bool limited = false;
+    const uint32_t r =
+        SetVolumePercentCommand(place.sound, place.host, static_cast<uint32_t>(arguments.value.value_or(0)), limited);
+    const int done = ShowLevelDone(place, limited && r == 0);
+    return r == 0 ? done : kCommandCannotDo;
 }
 
 int CarryVolumeUp(const CommandArguments& arguments, CommandPlace& place) {
@@ -68,7 +71,7 @@ int CarryMute(const CommandArguments& arguments, CommandPlace& place) {
     const CommandSwitch wanted = Wanted(arguments);
     if (wanted == CommandSwitch::Toggle || (wanted == CommandSwitch::On) == place.sound.SoundOn) {
         ToggleMuteCommand(place.sound, place.host);
-        place.host.ShowLevel({});
+        place.host.ShowLevel({}, false);
     }
     return kCommandDone;
 }
@@ -85,7 +88,7 @@ int CarryMicMute(const CommandArguments& arguments, CommandPlace& place) {
 int CarryNextDevice(const CommandArguments&, CommandPlace& place) {
     std::wstring name;
     if (!SwitchToNextOutputDevice(name)) return kCommandCannotDo;
-    place.host.ShowLevel(name);
+    place.host.ShowLevel(name, false);
     return kCommandDone;
 }
 

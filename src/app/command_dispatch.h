@@ -25,8 +25,9 @@ class CommandHost : public SoundCommandHost {
 public:
     // CheckBoxAnyPlayer: without a Winamp-class player the track keys go out as media keys.
     virtual bool AnyPlayerChecked() = 0;
-    // The display after a master volume command, with the name of a newly chosen output device.
-    virtual void ShowLevel(const std::wstring& deviceName) = 0;
+    // The display after a master volume command, with the name of a newly chosen output device,
+    // or with the limit when it held the level lower than the command asked.
+    virtual void ShowLevel(const std::wstring& deviceName, bool limited) = 0;
     // What a microphone command left: nothing without a capture device.
     virtual void ShowMicrophone(std::optional<bool> muted) = 0;
     // What a key of the program in front left.
@@ -57,8 +58,9 @@ struct CommandArguments {
     HWND player = nullptr;
 };
 
-// Carries a command out; returns kCommandDone or kCommandCannotDo. A mute switch that refuses a
-// write throws ProgramError, as it does for the keys.
+// Carries a command out; returns kCommandDone, kCommandLimited (done, the level held at the
+// limit) or kCommandCannotDo. A mute switch that refuses a write throws ProgramError, as it does
+// for the keys.
 int CarryOut(CommandId id, const CommandArguments& arguments, CommandPlace& place);
 
 }  // namespace sonaro

@@ -285,6 +285,8 @@ const CommandTextRow kCommandTexts[static_cast<size_t>(CommandText::Count)] = {
      SONARO_RU("Она запущена от имени администратора, и Windows не пропускает к ней команды программ\r\n"
      "без этих прав: дайте команду из командной строки, запущенной от имени администратора,\r\n"
      "или запустите Сонаро от своего имени.")},
+    {"level_limited", "The volume limit held the level lower than asked.",
+     SONARO_RU("Предел громкости удержал уровень ниже запрошенного.")},
 };
 
 CommandMessage CannotDoMessage(const CommandRecord& record) {

@@ -17,6 +17,9 @@ inline constexpr int kCommandBadInput = 2;
 inline constexpr int kCommandCannotDo = 3;
 // Not an exit code: no running copy took the command (it ends as kCommandCannotDo).
 inline constexpr int kCommandNotTaken = -1;
+// Not an exit code: the running copy's answer for a volume command done with the level held at
+// the volume limit, lower than asked (it ends as kCommandDone, and says so).
+inline constexpr int kCommandLimited = 0x10;
 // The running copy answers WM_COPYDATA with this plus the exit code, so that a window which
 // does not know the message (its answer 0) is never taken for success.
 inline constexpr int kCommandAnswer = 0x5300;

@@ -34,6 +34,7 @@ enum class Setting : uint8_t {
     LevelIcon,
     MicIcon,   // the tray icon of a muted microphone
     MaxLevel,  // the highest master level in per cent, 1 to 100
+    MicDevices,  // which capture devices the microphone's key acts on: 0 the defaults, 1 every active one
     // Then one setting per hot key row, its field's hot key code.
     FirstHotKey,
 };

@@ -38,6 +38,7 @@ constexpr SettingsKey kExtrasAfterHotKeys[] = {
     {kExtrasSection, L"LevelIcon", LevelIcon, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"MicIcon", MicIcon, ReadRule::CheckBox, 0, 1},
     {kExtrasSection, L"MaxLevel", MaxLevel, ReadRule::MaxLevelPercent, 0, kNoMaxLevelPercent},
+    {kExtrasSection, L"MicDevices", MicDevices, ReadRule::CheckBox, 0, 0},
     // The language box's items after the two built in are files; Lang then holds 1.
     {kExtrasSection, L"Language", Language, ReadRule::LanguageFile},
 };

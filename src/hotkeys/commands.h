@@ -46,6 +46,7 @@ enum class CommandText : uint8_t {
     SecondCommand,       // %s: the second command as given
     NotTaken,
     Elevated,            // said after NotTaken
+    LevelLimited,        // a volume command done, the limit holding the level lower than asked
     Count,
 };
 

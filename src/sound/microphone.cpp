@@ -4,60 +4,72 @@
 
 namespace sonaro {
 
-namespace {
-
-// The device's identifier, to tell whether the two roles' defaults are one device.
-bool SameDevice(IMMDevice* a, IMMDevice* b) noexcept {
-    LPWSTR idA = nullptr, idB = nullptr;
-    const bool same = SUCCEEDED(a->GetId(&idA)) && SUCCEEDED(b->GetId(&idB)) && lstrcmpW(idA, idB) == 0;
-    CoTaskMemFree(idA);
-    CoTaskMemFree(idB);
-    return same;
-}
-
-}  // namespace
-
 IMMDeviceEnumerator* Microphone::Enumerator() noexcept {
     if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
     return enumerator_.get();
 }
 
-int Microphone::DefaultEndpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[2]) noexcept {
+int Microphone::Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicrophones]) noexcept {
     IMMDeviceEnumerator* enumerator = Enumerator();
     if (!enumerator) return 0;
-    ComPtr<IMMDevice> devices[2];
-    const ERole roles[] = {eConsole, eCommunications};
-    int found = 0;
-    for (int i = 0; i < 2; ++i) {
-        ComPtr<IMMDevice> device;
-        if (FAILED(enumerator->GetDefaultAudioEndpoint(eCapture, roles[i], device.put())) || !device) continue;
-        if (found == 1 && SameDevice(devices[0].get(), device.get())) continue;
-        if (FAILED(device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
-                                    endpoints[found].put_void()))) {
-            endpoints[found].reset();
-            continue;
+    ComPtr<IMMDevice> devices[kMostMicrophones];
+    int listed = 0;
+    if (choice_ == MicDevices::AllActive) {
+        ComPtr<IMMDeviceCollection> list;
+        UINT count = 0;
+        if (SUCCEEDED(enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, list.put())) &&
+            SUCCEEDED(list->GetCount(&count))) {
+            for (UINT i = 0; i < count && listed < kMostMicrophones; ++i) {
+                if (SUCCEEDED(list->Item(i, devices[listed].put())) && devices[listed]) ++listed;
+            }
         }
-        devices[found++] = device;
+    } else {
+        for (const ERole role : {eConsole, eCommunications}) {
+            if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eCapture, role, devices[listed].put())) && devices[listed]) {
+                ++listed;
+            }
+        }
+    }
+    // One device may hold both roles: it is acted on once.
+    LPWSTR ids[kMostMicrophones] = {};
+    for (int i = 0; i < listed; ++i) {
+        if (FAILED(devices[i]->GetId(&ids[i]))) ids[i] = nullptr;
+    }
+    const uint32_t targeted = TargetedMicrophones(std::span<const wchar_t* const>(ids, static_cast<size_t>(listed)));
+    for (LPWSTR id : ids) CoTaskMemFree(id);
+    int found = 0;
+    for (int i = 0; i < listed; ++i) {
+        if ((targeted >> i & 1) == 0) continue;
+        if (SUCCEEDED(devices[i]->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
+                                           endpoints[found].put_void()))) {
+            ++found;
+        } else {
+            endpoints[found].reset();
+        }
     }
     return found;
 }
 
 std::optional<bool> Microphone::Muted() noexcept {
-    ComPtr<IAudioEndpointVolume> endpoints[2];
-    const int found = DefaultEndpoints(endpoints);
+    ComPtr<IAudioEndpointVolume> endpoints[kMostMicrophones];
+    const int found = Endpoints(endpoints);
+    if (found == 0) return std::nullopt;
+    std::optional<bool> states[kMostMicrophones];
     for (int i = 0; i < found; ++i) {
         BOOL muted = FALSE;
-        if (SUCCEEDED(endpoints[i]->GetMute(&muted))) return muted != FALSE;
+        if (SUCCEEDED(endpoints[i]->GetMute(&muted))) states[i] = muted != FALSE;
     }
-    return std::nullopt;
+    shown_ = MicrophonesShownMuted(std::span(states, static_cast<size_t>(found)), lastSet_);
+    return shown_;
 }
 
 std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
-    ComPtr<IAudioEndpointVolume> endpoints[2];
-    const int found = DefaultEndpoints(endpoints);
+    ComPtr<IAudioEndpointVolume> endpoints[kMostMicrophones];
+    const int found = Endpoints(endpoints);
     bool set = false;
     for (int i = 0; i < found; ++i) set = SUCCEEDED(endpoints[i]->SetMute(muted, nullptr)) || set;
     if (!set) return std::nullopt;
+    lastSet_ = shown_ = muted;
     return muted;
 }
 
@@ -67,6 +79,14 @@ std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) n
     const std::optional<bool> now = mic.Muted();
     if (!now) return std::nullopt;  // no capture device
     return mic.SetMuted(muted.value_or(!*now));
+}
+
+void Microphone::Choose(MicDevices devices) noexcept {
+    if (devices == choice_) return;
+    choice_ = devices;
+    // What was shown was of other devices: none of the newly targeted is muted for arriving.
+    shown_.reset();
+    FollowDefaultDevices();
 }
 
 void Microphone::Watch() noexcept {
@@ -79,8 +99,9 @@ void Microphone::Watch() noexcept {
 void Microphone::FollowDefaultDevices() noexcept {
     if (!watched_) return;
     Detach();
-    const int found = DefaultEndpoints(watchedEndpoints_);
+    const int found = Endpoints(watchedEndpoints_);
     for (int i = 0; i < found; ++i) watchedEndpoints_[i]->RegisterControlChangeNotify(&volumeNotifier_);
+    if (MuteArrivingMicrophones(choice_, shown_)) SetMuted(true);
 }
 
 void Microphone::Detach() noexcept {

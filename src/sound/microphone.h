@@ -1,8 +1,9 @@
 #pragma once
-// The microphone's mute: the endpoint volume of the default capture device, for the console
-// role and, where another device holds it, for the communications role. The state shown is
-// the device's own, so a mute made elsewhere (a headset button, a meeting program, the system's
-// settings) is followed through the devices' change notifications while they are watched.
+// The microphone's mute: the endpoint volumes of the default capture device, for the console
+// role and, where another device holds it, for the communications role; or, as chosen, of every
+// active capture device. The state shown is the devices' own, so a mute made elsewhere (a headset
+// button, a meeting program, the system's settings) is followed through the devices' change
+// notifications while they are watched.
 #include <windows.h>
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
@@ -10,13 +11,14 @@
 #include <optional>
 
 #include "sound/change_notifiers.h"
+#include "sound/microphone_rules.h"
 #include "sys/com_ptr.h"
 
 namespace sonaro {
 
 // Posted to the window by the microphone's callbacks (another thread): wParam 0 when a watched
-// device's mute or volume changed, kMicrophoneDevicesChanged when the default capture devices
-// may have changed.
+// device's mute or volume changed, kMicrophoneDevicesChanged when the default or the active
+// capture devices may have changed.
 inline constexpr UINT WM_MICROPHONECHANGE = WM_APP + 3;
 inline constexpr WPARAM kMicrophoneDevicesChanged = 1;
 
@@ -35,7 +37,7 @@ struct MicrophoneEvents {
     }
     bool StateChanged(DWORD) const noexcept { return true; }
     bool Removed() const noexcept { return true; }
-    bool Added() const noexcept { return false; }
+    bool Added() const noexcept { return true; }
 };
 
 class Microphone {
@@ -46,11 +48,13 @@ public:
     Microphone(const Microphone&) = delete;
     Microphone& operator=(const Microphone&) = delete;
 
-    // Whether the default capture device is muted; nothing when there is no capture device.
-    // The devices are looked up at each call, watched or not.
+    // Which devices the key and the indicator act on (the defaults until told).
+    void Choose(MicDevices devices) noexcept;
+    // Whether the targeted devices show as muted (every one of them); nothing when there is no
+    // capture device. The devices are looked up at each call, watched or not.
     std::optional<bool> Muted() noexcept;
-    // Mutes or unmutes the default capture devices. Returns the state now set, or nothing
-    // when there is no capture device (then nothing changed).
+    // Mutes or unmutes the targeted devices. Returns the state now set, or nothing when there is
+    // no capture device (then nothing changed).
     std::optional<bool> SetMuted(bool muted) noexcept;
     std::optional<bool> ToggleMute() noexcept;
 
@@ -59,25 +63,32 @@ public:
     void Watch() noexcept;
     void Unwatch() noexcept;
     bool Watched() const noexcept { return watched_; }
-    // After a change of the default capture devices: the devices now the default are watched.
+    // After a change of the capture devices: the devices now targeted are watched, and one that
+    // arrived while all were muted is muted too.
     void FollowDefaultDevices() noexcept;
 
 private:
-    // The default capture devices' endpoint volumes: the console one first, the communications
-    // one second when it is another device. Returns how many were found.
-    int DefaultEndpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[2]) noexcept;
+    // The targeted devices' endpoint volumes, each device once: the console default first and
+    // the communications one second, or the active devices in the system's order. Returns how
+    // many were found.
+    int Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicrophones]) noexcept;
     IMMDeviceEnumerator* Enumerator() noexcept;
     void Detach() noexcept;
 
     VolumeCallback<MicrophoneEvents> volumeNotifier_;
     DeviceCallback<MicrophoneEvents> deviceNotifier_;
     ComPtr<IMMDeviceEnumerator> enumerator_;
-    ComPtr<IAudioEndpointVolume> watchedEndpoints_[2];
+    ComPtr<IAudioEndpointVolume> watchedEndpoints_[kMostMicrophones];
     bool watched_ = false;
+    MicDevices choice_ = MicDevices::Defaults;
+    // The state the program last set (a device may not let its mute be read), and the state last
+    // shown.
+    std::optional<bool> lastSet_, shown_;
 };
 
-// The microphone's command: mutes (true), unmutes (false) or switches over (nothing) the default
-// capture devices. Returns the state now set, or nothing without a capture device.
+// The microphone's command: mutes (true), unmutes (false) or switches over (nothing) the targeted
+// capture devices: a switch mutes all when any is live, else unmutes all. Returns the state now
+// set, or nothing without a capture device.
 std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) noexcept;
 
 }  // namespace sonaro

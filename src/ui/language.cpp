@@ -83,6 +83,9 @@ void SetCaption(TForm1& f, const CaptionRow& row, const wchar_t* text) {
     case CaptionTarget::OsdMicOn: f.OsdMicOnText = text; break;
     case CaptionTarget::HotKeySharedHint: f.HotKeySharedHint = text; break;
     case CaptionTarget::OsdHotKeyHeld: f.OsdHotKeyHeldText = text; break;
+    case CaptionTarget::OsdLimit: f.OsdLimitText = text; break;
+    case CaptionTarget::RadioButtonMicDefault: f.RadioButtonMicDefault.SetCaption(text); break;
+    case CaptionTarget::RadioButtonMicAll: f.RadioButtonMicAll.SetCaption(text); break;
     }
 }
 
@@ -102,7 +105,7 @@ struct FittedCaption {
     CaptionLook look;
 };
 
-constexpr int kFittedCount = 20 + kHotKeyRowCount;
+constexpr int kFittedCount = 22 + kHotKeyRowCount;
 
 // In the order they are fitted: a control fitted earlier takes free room first.
 std::array<FittedCaption, kFittedCount> FittedCaptions(TForm1& f) {
@@ -127,10 +130,12 @@ std::array<FittedCaption, kFittedCount> FittedCaptions(TForm1& f) {
         {&f.CheckBoxMicIcon, CaptionLook::Box},
         {&f.CheckBoxWheel, CaptionLook::Box},
         {&f.CheckBoxAnyPlayer, CaptionLook::Box},
+        {&f.RadioButtonMicDefault, CaptionLook::Box},
+        {&f.RadioButtonMicAll, CaptionLook::Box},
     }};
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         // Right-aligned against their fields on the first page, above them on the page "More".
-        all[static_cast<size_t>(20 + row)] = {
+        all[static_cast<size_t>(22 + row)] = {
             &f.HotKeyLabel(row), kHotKeyRows[row].page == HotKeyPage::HotKeys ? CaptionLook::RightLabel : CaptionLook::Label};
     }
     return all;

@@ -58,6 +58,9 @@ const wchar_t* CaptionKey(CaptionTarget target) {
     case OsdMicOn: return L"display.microphone_on";
     case HotKeySharedHint: return L"more.key_given_to";
     case OsdHotKeyHeld: return L"display.key_held";
+    case OsdLimit: return L"display.limit";
+    case RadioButtonMicDefault: return L"more.microphone_default";
+    case RadioButtonMicAll: return L"more.microphone_all";
     }
     return L"";
 }

@@ -66,6 +66,11 @@ enum class CaptionTarget : uint8_t {
     // and what the display says at start-up of a combination another program holds.
     HotKeySharedHint,
     OsdHotKeyHeld,
+    // What the display says beside a level the limit held lower than asked (%d its per cent).
+    OsdLimit,
+    // Which microphones the key and the indicator act on.
+    RadioButtonMicDefault,
+    RadioButtonMicAll,
 };
 
 // One text of a window in both languages.
@@ -140,6 +145,9 @@ inline constexpr CaptionRow kExtras[] = {
     {OsdMicOn, L"Microphone on", L"Микрофон включён"},
     {HotKeySharedHint, L"Already given to:", L"Уже задано для:"},
     {OsdHotKeyHeld, L"Used by another program: choose another in Options", L"Занято другой программой: выберите другое в Опциях"},
+    {OsdLimit, L"Limit %d %", L"Предел %d %"},
+    {RadioButtonMicDefault, L"Default microphone", L"Основной микрофон"},
+    {RadioButtonMicAll, L"All microphones", L"Все микрофоны"},
 };
 
 constexpr CaptionRow LabelRow(int row) { return {HotKeyLabel, kHotKeyRows[row].english, kHotKeyRows[row].russian, row}; }

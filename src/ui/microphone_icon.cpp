@@ -28,7 +28,8 @@ void TForm1::ShowMicMuteCommand(std::optional<bool> muted) {
 }
 
 void TForm1::MicrophoneWanted() {
-    // The key as last applied, not as its field shows it now.
+    // The devices and the key as last applied (or read), not as the page shows them now.
+    Mic.Choose(RadioButtonMicAll.Checked() ? MicDevices::AllActive : MicDevices::Defaults);
     const bool wanted = HotKeys.Applied(kMicMuteRow) != 0 || CheckBoxMicIcon.Checked();
     if (!wanted) {
         Mic.Unwatch();

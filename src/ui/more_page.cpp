@@ -48,27 +48,34 @@ void TForm1::CreateMorePage(HFONT font) {
     const DWORD tab = WS_TABSTOP | WS_GROUP;
     const HWND panel = CreateContainer(TabSheet4.Handle, ContainerLook::Bevel, {2, 2, 284, 180}, L"", font);
     PanelMore.Handle = panel;
-    // Two columns: the tick boxes at the top, then the two numbers, then the hot keys, each
-    // label above its field.
+    // Two columns: the choices at the top, a row of 14 each, then the two numbers, then the hot
+    // keys, each label above its field.
     const DWORD box = WS_VISIBLE | BS_AUTOCHECKBOX | tab;
     const auto check = [&](TCheckBox& control, Setting setting, CaptionTarget caption, const ControlPlace& place, int id) {
         control.Handle = CreateChild(L"BUTTON", DesignedCaption(caption), box, panel, place, id, font);
         // As for a settings file without their keys.
         control.SetChecked(ExtrasDefault(setting) == 1);
     };
-    check(CheckBoxOsd, Setting::Osd, CaptionTarget::CheckBoxOsd, {8, 3, 132, 16}, idCheckBoxOsd);
-    check(CheckBoxLevelIcon, Setting::LevelIcon, CaptionTarget::CheckBoxLevelIcon, {146, 3, 132, 16}, idCheckBoxLevelIcon);
-    check(CheckBoxMicIcon, Setting::MicIcon, CaptionTarget::CheckBoxMicIcon, {8, 19, 132, 16}, idCheckBoxMicIcon);
-    check(CheckBoxWheel, Setting::Wheel, CaptionTarget::CheckBoxWheel, {146, 19, 132, 16}, idCheckBoxWheel);
-    check(CheckBoxAnyPlayer, Setting::AnyPlayer, CaptionTarget::CheckBoxAnyPlayer, {8, 35, 268, 16}, idCheckBoxAnyPlayer);
+    check(CheckBoxOsd, Setting::Osd, CaptionTarget::CheckBoxOsd, {8, 1, 132, 14}, idCheckBoxOsd);
+    check(CheckBoxLevelIcon, Setting::LevelIcon, CaptionTarget::CheckBoxLevelIcon, {146, 1, 132, 14}, idCheckBoxLevelIcon);
+    check(CheckBoxMicIcon, Setting::MicIcon, CaptionTarget::CheckBoxMicIcon, {8, 15, 132, 14}, idCheckBoxMicIcon);
+    check(CheckBoxWheel, Setting::Wheel, CaptionTarget::CheckBoxWheel, {146, 15, 132, 14}, idCheckBoxWheel);
+    check(CheckBoxAnyPlayer, Setting::AnyPlayer, CaptionTarget::CheckBoxAnyPlayer, {8, 29, 268, 14}, idCheckBoxAnyPlayer);
+    RadioButtonMicDefault.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButtonMicDefault),
+                                               WS_VISIBLE | BS_AUTORADIOBUTTON | tab, panel, {8, 43, 132, 14},
+                                               idRadioButtonMicDefault, font);
+    RadioButtonMicAll.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::RadioButtonMicAll),
+                                           WS_VISIBLE | BS_AUTORADIOBUTTON, panel, {146, 43, 132, 14},
+                                           idRadioButtonMicAll, font);
+    (ExtrasDefault(Setting::MicDevices) == 1 ? RadioButtonMicAll : RadioButtonMicDefault).SetChecked(true);
     LabelStep.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelStep), WS_VISIBLE | SS_NOPREFIX,
-                                   panel, {8, 58, 92, 13}, 0, font);
-    CreateNumberField(EditStep, UpDownStep, panel, {100, 55, 40, 19}, idEditStep, idUpDownStep, kMinStepPercent,
+                                   panel, {8, 61, 92, 13}, 0, font);
+    CreateNumberField(EditStep, UpDownStep, panel, {100, 58, 40, 19}, idEditStep, idUpDownStep, kMinStepPercent,
                       kMaxStepPercent, font);
     SetStepPercent(ExtrasDefault(Setting::Step));
     LabelMaxLevel.Handle = CreateChild(L"STATIC", DesignedCaption(CaptionTarget::LabelMaxLevel),
-                                       WS_VISIBLE | SS_NOPREFIX, panel, {146, 58, 78, 13}, 0, font);
-    CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 55, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
+                                       WS_VISIBLE | SS_NOPREFIX, panel, {146, 61, 78, 13}, 0, font);
+    CreateNumberField(EditMaxLevel, UpDownMaxLevel, panel, {224, 58, 52, 19}, idEditMaxLevel, idUpDownMaxLevel,
                       kMinMaxLevelPercent, kNoMaxLevelPercent, font);
     SetMaxLevelPercent(ExtrasDefault(Setting::MaxLevel));
     // The hot keys beyond the designed seven, two to a row.

@@ -28,6 +28,7 @@ public:
         case Setting::FromState: return f_.RadioButton1.Checked() ? 1 : f_.RadioButton2.Checked() ? 2 : 0;
         case Setting::Step: return f_.StepPercent();
         case Setting::MaxLevel: return f_.MaxLevelPercent();
+        case Setting::MicDevices: return f_.RadioButtonMicAll.Checked();
         default: return Box(setting)->Checked();
         }
     }
@@ -58,6 +59,7 @@ public:
         case Setting::FromState: (value == 1 ? f_.RadioButton1 : f_.RadioButton2).SetChecked(true); break;
         case Setting::Step: f_.SetStepPercent(value); break;
         case Setting::MaxLevel: f_.SetMaxLevelPercent(value); break;
+        case Setting::MicDevices: (value == 1 ? f_.RadioButtonMicAll : f_.RadioButtonMicDefault).SetChecked(true); break;
         default: Box(setting)->SetChecked(value != 0); break;
         }
     }
@@ -108,6 +110,8 @@ void TForm1::ReadParams() {
     // missing from the file gives back on every later read.
     if (!createdSettings_) createdSettings_ = TakeSnapshot(settings);
     ReadSettingsFile(settings, &*createdSettings_);
+    // Start-up, Cancel, the close box and About read the file: the limit is the one it holds.
+    appliedMaxLevel_ = MaxLevelPercent();
 }
 
 void TForm1::WriteParams() {

@@ -43,6 +43,8 @@ void TForm1::OptionsItem1Click() { ShowOptionsWindow(); }
 
 void TForm1::OptionsButtonOkClick() {
     RegisterHotKeys();
+    appliedMaxLevel_ = MaxLevelPercent();
+    PullBacks.Release();
     WriteParams();  // a failed write ends Apply here; the window stays open
     // A limit lowered below the present level brings it down now; the icon below shows it.
     FormCommandHost host(*this);

@@ -3,6 +3,11 @@
 // and size at a monitor's scaling, and how long it holds and fades. No Windows header:
 // unit-tested natively.
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sys/decimal_text.h"
+#include "ui/language_file.h"
 
 namespace sonaro {
 
@@ -34,6 +39,13 @@ struct OsdLayout {
 // horizontally, near the bottom, at the monitor's scaling; a device name gets a line of its own
 // above the bar. The panel never leaves the work area when it fits.
 OsdLayout LayoutOsd(int workLeft, int workTop, int workRight, int workBottom, int dpi, bool withName);
+
+// The name line of a level the limit held lower than a command asked: the present language's
+// text ("Limit %d %") with the limit in per cent.
+inline std::wstring LimitNote(std::wstring_view pattern, int32_t percent) {
+    const std::wstring figure[] = {DecimalText(percent)};
+    return FormatText(pattern, figure);
+}
 
 // The part of the bar's track the level fills, in whole pixels.
 int BarFill(int trackWidth, uint32_t volume, uint32_t maxVolume);

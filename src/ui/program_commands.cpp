@@ -82,9 +82,9 @@ bool FormCommandHost::DownFromMuteChecked() { return form_.CheckBox2.Checked(); 
 void FormCommandHost::ShowSoundOnIcon() { form_.ShowSoundOnIcon(); }
 void FormCommandHost::ShowSoundOffIcon() { form_.ShowSoundOffIcon(); }
 uint32_t FormCommandHost::ChosenVolumeStep() { return form_.ChosenVolumeStep(); }
-int32_t FormCommandHost::MaxLevelPercent() { return form_.MaxLevelPercent(); }
+int32_t FormCommandHost::MaxLevelPercent() { return form_.AppliedMaxLevel(); }
 bool FormCommandHost::AnyPlayerChecked() { return form_.CheckBoxAnyPlayer.Checked(); }
-void FormCommandHost::ShowLevel(const std::wstring& deviceName) { form_.ShowOsd(deviceName); }
+void FormCommandHost::ShowLevel(const std::wstring& deviceName, bool limited) { form_.ShowOsd(deviceName, limited); }
 void FormCommandHost::ShowMicrophone(std::optional<bool> muted) { form_.ShowMicMuteCommand(muted); }
 void FormCommandHost::RemoveTrayIcon() { form_.RemoveTrayIcon(); }
 void FormCommandHost::ShowOptionsWindow() { form_.OptionsItem1Click(); }
@@ -114,6 +114,7 @@ void FormCommandHost::ShowFrontProgram(const FrontProgramResult& result) {
 }
 
 int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& arguments) {
+    form.PullBacks.Release();
     FormCommandHost host(form);
     CommandPlace place{form.Sound, form.Mic, host};
     return CarryOut(id, arguments, place);

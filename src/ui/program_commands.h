@@ -26,7 +26,7 @@ public:
     uint32_t ChosenVolumeStep() override;
     int32_t MaxLevelPercent() override;
     bool AnyPlayerChecked() override;
-    void ShowLevel(const std::wstring& deviceName) override;
+    void ShowLevel(const std::wstring& deviceName, bool limited) override;
     void ShowMicrophone(std::optional<bool> muted) override;
     void ShowFrontProgram(const FrontProgramResult& result) override;
     void RemoveTrayIcon() override;
@@ -39,13 +39,14 @@ private:
 };
 
 // Carries a command out for the main window, whichever way it came (hot key, tray menu,
-// command line); returns kCommandDone or kCommandCannotDo.
+// command line); returns kCommandDone, kCommandLimited or kCommandCannotDo. Being the program's
+// own command, it releases the brake on pulling the level back to the limit.
 int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& arguments = {});
 
 // Checks what WM_COPYDATA brought (nothing of it is trusted) and carries out a valid command.
 LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData);
 
-// Carries out a checked command; returns kCommandDone or kCommandCannotDo.
+// Carries out a checked command; returns kCommandDone, kCommandLimited or kCommandCannotDo.
 int RunProgramCommand(TForm1& form, const CommandRecord& record);
 
 // Writes the diagnostic report (UTF-8, one "key: value" line each) to a file.

@@ -324,20 +324,20 @@ void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
 
 void TForm1::KeepUnderMaxLevel() {
     FormCommandHost host(*this);
-    if (sonaro::KeepUnderMaxLevel(Sound, host)) RefreshIcon(Sound, host);
+    if (PullBackUnderMaxLevel(Sound, host, PullBacks, GetTickCount64())) RefreshIcon(Sound, host);
 }
 
 void TForm1::VolumeUpCommand() { CarryOutCommand(*this, CommandId::VolumeUp); }
 void TForm1::VolumeDownCommand() { CarryOutCommand(*this, CommandId::VolumeDown); }
 void TForm1::ToggleMuteCommand() { CarryOutCommand(*this, CommandId::Mute); }
 
-void TForm1::ShowOsd(const std::wstring& deviceName) {
+void TForm1::ShowOsd(const std::wstring& deviceName, bool limited) {
     if (!CheckBoxOsd.Checked()) return;
     OsdContent content;
     content.band = BandForLevel(Sound.SoundOn, Sound.CurrentVolume, Sound.MaxVolume);
     content.volume = Sound.CurrentVolume;
     content.maxVolume = Sound.MaxVolume;
-    content.deviceName = deviceName;
+    content.deviceName = limited ? LimitNote(OsdLimitText, appliedMaxLevel_) : deviceName;
     Osd.Show(content);
 }
 

@@ -58,6 +58,8 @@ enum ControlId : int {
     idCheckBoxMicIcon,
     idEditMaxLevel,
     idUpDownMaxLevel,
+    idRadioButtonMicDefault,
+    idRadioButtonMicAll,
     // the hot key fields, one per hot key row
     idHotKeyFirst = 150,
     // tray menu items
@@ -135,12 +137,16 @@ public:
     TControl &LabelMicMute = HotKeyLabels[9], &LabelAppVolumeUp = HotKeyLabels[10],
              &LabelAppVolumeDown = HotKeyLabels[11], &LabelAppMute = HotKeyLabels[12];
     TCheckBox CheckBoxMicIcon;
+    // Which capture devices the key and the indicator act on: the defaults, or every active one.
+    TRadioButton RadioButtonMicDefault, RadioButtonMicAll;
     // The highest master level the program's commands set, 1 to 100 per cent.
     TControl LabelMaxLevel, EditMaxLevel, UpDownMaxLevel;
     // The microphone's mute, looked up at each use and watched while its key or icon is wanted.
     Microphone Mic{Handle};
     // The microphone icon's tip and what the display says on a mic key, in the present language.
     std::wstring MicOffTip, OsdMicOffText, OsdMicOnText;
+    // What the display says beside a level the limit held ("Limit %d %"), in the present language.
+    std::wstring OsdLimitText;
     OsdWindow Osd;
     // The tool tip of a hot key label whose combination another program holds, and the start of
     // the one of a label whose combination another row has (that row's label follows it).
@@ -178,10 +184,15 @@ public:
     void SetStepPercent(int32_t percent) const;
     // The volume step on the 0..65535 scale.
     uint32_t ChosenVolumeStep();
-    // The volume limit chosen on the page "More", 1 to 100 per cent (100: no limit); the sound
-    // commands keep to it. The one place its range is checked.
+    // The volume limit the field on the page "More" shows, 1 to 100 per cent (100: no limit).
+    // The one place its range is checked.
     int32_t MaxLevelPercent();
     void SetMaxLevelPercent(int32_t percent) const;
+    // The limit the sound commands keep to: the field's as read from the settings file or
+    // applied, never a number still being typed ("8" on the way to "80").
+    int32_t AppliedMaxLevel() const { return appliedMaxLevel_; }
+    // Pulling the level back to the limit after outside changes, braked against a tug of war.
+    PullBackBrake PullBacks;
 
     // Start-up and every way out.
     void FormCreate();
@@ -262,7 +273,8 @@ public:
     void CheckBoxOsdClick();
     // Shows the on-screen display with the present level, if it is wanted (the name of a newly
     // chosen output device with it).
-    void ShowOsd(const std::wstring& deviceName = {});
+    // With `limited`, the name line says that the limit held the level.
+    void ShowOsd(const std::wstring& deviceName = {}, bool limited = false);
     // The tray pictures at the size the shell now shows them, after a change of scaling.
     void TrayScalingChanged();
     // Whether the shell speaks the tray protocol of version 4 with the program.
@@ -331,6 +343,7 @@ private:
     // Tells the shell the icon in its current look with the current tip (Hint).
     BOOL SendTrayIcon(DWORD operation);
 
+    int32_t appliedMaxLevel_ = kNoMaxLevelPercent;
     UniqueFont font_;
     UniqueIcon soundOnIcon_, soundOnSmall_;
     // The tray's pictures, one for each band of the level (muted and high are the two designed looks).

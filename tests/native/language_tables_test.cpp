@@ -53,7 +53,7 @@ TEST(LanguageTables, TheDesignedTextsInTheirOrderThenTheOthers) {
             EXPECT_TRUE(seen.insert(r.target).second) << "target " << static_cast<int>(r.target) << " twice";
         }
     }
-    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::OsdHotKeyHeld));  // all but HotKeyLabel
+    EXPECT_EQ(seen.size(), static_cast<size_t>(CaptionTarget::RadioButtonMicAll));  // all but HotKeyLabel
     EXPECT_EQ(labelRows.size(), static_cast<size_t>(kHotKeyRowCount));
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/osd_rules.h"
 
+#include "ui/language_tables.h"
+
 namespace sonaro {
 namespace {
 
@@ -180,6 +182,21 @@ TEST(OsdQuietStates, FullScreenDirect3DAndPresentationsAreLeftAlone) {
     } cases[] = {{1, true},  {2, true},  {3, false}, {4, false},
                  {5, true},  {6, true},  {7, true},  {0, true}};
     for (const auto& c : cases) EXPECT_EQ(OsdAllowedInState(c.state), c.allowed) << c.state;
+}
+
+}  // namespace
+}  // namespace sonaro
+
+namespace sonaro {
+namespace {
+
+// The name line over a level the limit held, in both built-in languages and a file's wording.
+TEST(OsdLimitNote, TheLimitInPerCentInThePresentLanguage) {
+    EXPECT_EQ(LimitNote(CaptionText(CaptionTarget::OsdLimit, Language::English), 50), L"Limit 50 %");
+    EXPECT_EQ(LimitNote(CaptionText(CaptionTarget::OsdLimit, Language::Russian), 50), L"Предел 50 %");
+    EXPECT_EQ(LimitNote(CaptionText(CaptionTarget::OsdLimit, Language::English), 1), L"Limit 1 %");
+    EXPECT_EQ(LimitNote(L"Maximum %d %", 99), L"Maximum 99 %");
+    EXPECT_EQ(LimitNote(L"上限 %d %", 8), L"上限 8 %");
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ TEST(SettingsTable, ANewFileHoldsEveryKeyInTheDesignedOrder) {
         L"Extras/LevelIcon=1",
         L"Extras/MicIcon=1",
         L"Extras/MaxLevel=100",
+        L"Extras/MicDevices=0",
         L"Extras/Language=",
     };
     EXPECT_EQ(sink.lines, expected);
@@ -166,6 +167,7 @@ TEST(SettingsTable, StartUpWithoutAFileGivesTheDesignedState) {
     for (Setting s : {Wheel, AnyPlayer, Osd, LevelIcon, MicIcon}) EXPECT_EQ(settings.Get(s), 1) << static_cast<int>(s);
     EXPECT_EQ(settings.Get(Step), 1);
     EXPECT_EQ(settings.Get(MaxLevel), 100);
+    EXPECT_EQ(settings.Get(MicDevices), 0) << "the default capture devices";
 }
 
 // One key read from the file, starting from a window whose settings were changed first.
@@ -238,6 +240,10 @@ TEST(SettingsTable, EachKeyIsReadByItsRule) {
         {"MaxLevel missing is no limit", L"Extras", L"MaxLevel", nullptr, MaxLevel, 30, 100},
         {"MaxLevel 1 in hex", L"Extras", L"MaxLevel", L"$1", MaxLevel, 100, 1},
         {"MaxLevel empty is no limit", L"Extras", L"MaxLevel", L"", MaxLevel, 42, 100},
+        {"MicDevices 1 is every active microphone", L"Extras", L"MicDevices", L"1", MicDevices, 0, 1},
+        {"MicDevices 0 is the default ones", L"Extras", L"MicDevices", L"0", MicDevices, 1, 0},
+        {"MicDevices missing is the default ones", L"Extras", L"MicDevices", nullptr, MicDevices, 1, 0},
+        {"MicDevices 2 is the default ones", L"Extras", L"MicDevices", L"2", MicDevices, 1, 0},
         {"Wheel 0 unticks", L"Extras", L"Wheel", L"0", Wheel, 1, 0},
         {"Wheel 1 ticks", L"Extras", L"Wheel", L"1", Wheel, 0, 1},
         {"Step 5", L"Extras", L"Step", L"5", Step, 7, 5},
@@ -361,6 +367,7 @@ TEST(SettingsTable, WhatIsSavedLoadsBackTheSame) {
         {DownFromMute, 1},          {ShowHint, 1},              {FromState, 2},           {Startup, 1},
         {Wheel, 0},                 {Step, 7},                  {AnyPlayer, 0},           {Osd, 0},
         {LevelIcon, 0},             {MicIcon, 0},               {MaxLevel, 42},           {HotKeySetting(9), 0xC04D},
+        {MicDevices, 1},
         {HotKeySetting(12), 0x6041},
     };
     for (const auto& [setting, value] : changes) saved.Set(setting, value);

@@ -10,6 +10,7 @@
 #include "common/expect_error.h"
 #include "common/fake_sound_host.h"
 #include "common/recording_backend.h"
+#include "sys/failure_ring.h"
 #include "sys/program_error.h"
 #include "sound/master_volume.h"
 
@@ -46,9 +47,12 @@ protected:
         window.sound = &sound;
         for (Command c : s.commands) {
             switch (c) {
-            case Command::Up: VolumeUpCommand(sound, window); break;
-            case Command::Down: VolumeDownCommand(sound, window); break;
-            case Command::Mute: ToggleMuteCommand(sound, window); break;
+            case Command::Up: lastLimited = VolumeUpCommand(sound, window); break;
+            case Command::Down: lastLimited = VolumeDownCommand(sound, window); break;
+            case Command::Mute:
+                ToggleMuteCommand(sound, window);
+                lastLimited = false;
+                break;
             }
         }
     }
@@ -62,6 +66,7 @@ protected:
     std::vector<std::string> log;
     MasterVolume sound;
     FakeSoundHost window;
+    bool lastLimited = false;  // what the last volume key said of the limit
 };
 
 TEST_F(SoundCommands, ScenarioTable) {
@@ -137,7 +142,9 @@ TEST_F(SoundCommands, SettingAPercentageWritesItsShareOfTheRangeAndLeavesTheMute
     };
     for (const auto& c : cases) {
         Run({"start", c.soundOn, 50000, true, false, true, {}, {}, 0, true});
-        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent), 0u);
+        bool limited = true;
+        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent, limited), 0u);
+        EXPECT_FALSE(limited) << "no limit, never limited: " << c.percent;
         EXPECT_EQ(log, (std::vector<std::string>{"volume " + std::to_string(c.volume), c.icon})) << c.percent;
         EXPECT_EQ(sound.SoundOn, c.soundOn);
         EXPECT_EQ(VolumePercent(sound.CurrentVolume, sound.MaxVolume), std::min(c.percent, 100u)) << "the tip's figure";
@@ -149,22 +156,25 @@ TEST_F(SoundCommands, SettingAPercentageKeepsToTheLimit) {
         int32_t maxLevel;
         uint32_t percent;
         uint32_t volume;
+        bool limited;  // the limit set less than was asked
     } cases[] = {
-        {50, 80, 32750},   // "/volume 80" under a limit of 50 % sets 50 %
-        {50, 100, 32750},
-        {50, 50, 32750},
-        {50, 49, 32112},   // under the limit it is the share of the range, not a multiple of the step
-        {50, 0, 0},
-        {1, 100, 655},
-        {99, 100, 64845},
-        {100, 100, 65535},
-        {0, 100, 65535},   // out of range is no limit
-        {101, 80, 52428},
+        {50, 80, 32750, true},   // "/volume 80" under a limit of 50 % sets 50 %
+        {50, 100, 32750, true},
+        {50, 50, 32750, false},  // exactly the limit was asked
+        {50, 49, 32112, false},  // under the limit it is the share of the range, not a multiple of the step
+        {50, 0, 0, false},
+        {1, 100, 655, true},
+        {99, 100, 64845, true},
+        {100, 100, 65535, false},
+        {0, 100, 65535, false},  // out of range is no limit
+        {101, 80, 52428, false},
     };
     for (const auto& c : cases) {
         window.maxLevel = c.maxLevel;
         Run({"start", true, 20000, false, false, false, {}, {}, 0, true});
-        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent), 0u);
+        bool limited = !c.limited;
+        EXPECT_EQ(SetVolumePercentCommand(sound, window, c.percent, limited), 0u);
+        EXPECT_EQ(limited, c.limited) << c.percent << " % at a limit of " << c.maxLevel;
         EXPECT_EQ(sound.CurrentVolume, c.volume) << c.percent << " % at a limit of " << c.maxLevel;
         EXPECT_EQ(log.front(), "volume " + std::to_string(c.volume)) << c.percent << " % at " << c.maxLevel;
     }
@@ -203,56 +213,58 @@ TEST_F(SoundCommands, NoCommandSetsTheVolumeAboveTheLimit) {
         int32_t maxLevel;
         uint32_t step;
         Scenario scenario;
+        bool lastLimited;  // the last key says that the limit held the level lower than it would have set
     };
     const LimitScenario scenarios[] = {
         {50, 655, {"1 %, 50 %: one step below the limit lands on it", true, 32095, false, false, false, {C::Up},
-                   {"volume 32750", "icon on @32750"}, 32750, true}},
+                   {"volume 32750", "icon on @32750"}, 32750, true}, false},
         {50, 655, {"1 %, 50 %: at the limit, up does nothing", true, 32750, false, false, false, {C::Up}, {}, 32750,
-                   true}},
+                   true}, true},
         {50, 655, {"1 %, 50 %: muted at the limit, up neither unmutes nor writes", false, 32750, true, false, false,
-                   {C::Up}, {}, 32750, false}},
+                   {C::Up}, {}, 32750, false}, true},
         {50, 655, {"1 %, 50 %: down from the limit is a normal step", true, 32750, false, false, false, {C::Down},
-                   {"volume 32095", "icon on @32095"}, 32095, true}},
+                   {"volume 32095", "icon on @32095"}, 32095, true}, false},
         {50, 655, {"1 %, 50 %: found above it, up brings it down", true, 65535, false, false, false, {C::Up},
-                   {"volume 32750", "icon on @32750"}, 32750, true}},
+                   {"volume 32750", "icon on @32750"}, 32750, true}, true},
         {50, 655, {"1 %, 50 %: found above it, down ends at the limit", true, 40000, false, false, false, {C::Down},
-                   {"volume 32750", "icon on @32750"}, 32750, true}},
+                   {"volume 32750", "icon on @32750"}, 32750, true}, true},
         {50, 3275, {"5 %, 50 %: a step that would pass it stops at it", true, 31000, false, false, false, {C::Up},
-                    {"volume 32750", "icon on @32750"}, 32750, true}},
+                    {"volume 32750", "icon on @32750"}, 32750, true}, true},
         {50, 3275, {"5 %, 50 %: from 45 % exactly onto it", true, 29475, false, false, false, {C::Up, C::Up},
-                    {"volume 32750", "icon on @32750"}, 32750, true}},
+                    {"volume 32750", "icon on @32750"}, 32750, true}, true},
         {50, 13100, {"20 %, 50 %: 40 % up gives 50 %, not 60 %", true, 26200, false, false, false, {C::Up},
-                     {"volume 32750", "icon on @32750"}, 32750, true}},
+                     {"volume 32750", "icon on @32750"}, 32750, true}, true},
         {50, 13100, {"20 %, 50 %: muted, up from 0 % unmutes under the limit", false, 30000, true, true, false,
                      {C::Up, C::Up, C::Up},
                      {"mute off", "volume 13100", "icon on @13100", "volume 26200", "icon on @26200", "volume 32750",
                       "icon on @32750"},
-                     32750, true}},
+                     32750, true}, true},
         {1, 13100, {"20 %, 1 %: from 0 one step is the limit", true, 0, false, false, false, {C::Up, C::Up},
-                    {"volume 655", "icon on @655"}, 655, true}},
+                    {"volume 655", "icon on @655"}, 655, true}, true},
         {1, 655, {"1 %, 1 %: from 0 one step is the limit", true, 0, false, false, false, {C::Up, C::Up},
-                  {"volume 655", "icon on @655"}, 655, true}},
+                  {"volume 655", "icon on @655"}, 655, true}, true},
         {99, 13100, {"20 %, 99 %: the jump to the top stops at 99 %", true, 52400, false, false, false, {C::Up},
-                     {"volume 64845", "icon on @64845"}, 64845, true}},
+                     {"volume 64845", "icon on @64845"}, 64845, true}, true},
         {99, 655, {"1 %, 99 %: within one step of the top is not the top", true, 64190, false, false, false,
-                   {C::Up, C::Up}, {"volume 64845", "icon on @64845"}, 64845, true}},
+                   {C::Up, C::Up}, {"volume 64845", "icon on @64845"}, 64845, true}, true},
         {100, 655, {"1 %, 100 %: designed, one step below the top lands on it", true, 64225, false, false, false,
-                    {C::Up}, {"volume 65535", "icon on @65535"}, 65535, true}},
+                    {C::Up}, {"volume 65535", "icon on @65535"}, 65535, true}, false},
         {100, 3275, {"5 %, 100 %: designed, within one step of the top nothing", true, 62261, false, false, false,
-                     {C::Up}, {}, 62261, true}},
+                     {C::Up}, {}, 62261, true}, false},
         {100, 13100, {"20 %, 100 %: designed, 80 % up is the top", true, 52400, false, false, false, {C::Up},
-                      {"volume 65535", "icon on @65535"}, 65535, true}},
+                      {"volume 65535", "icon on @65535"}, 65535, true}, false},
         {0, 13100, {"20 %, 0 (out of range) is no limit", true, 52400, false, false, false, {C::Up},
-                    {"volume 65535", "icon on @65535"}, 65535, true}},
+                    {"volume 65535", "icon on @65535"}, 65535, true}, false},
         {101, 655, {"1 %, 101 (out of range) is no limit", true, 64225, false, false, false, {C::Up},
-                    {"volume 65535", "icon on @65535"}, 65535, true}},
+                    {"volume 65535", "icon on @65535"}, 65535, true}, false},
         {-50, 3275, {"5 %, -50 (out of range) is no limit", true, 40000, false, false, false, {C::Up},
-                     {"volume 43275", "icon on @43275"}, 43275, true}},
+                     {"volume 43275", "icon on @43275"}, 43275, true}, false},
     };
     for (const LimitScenario& s : scenarios) {
         window.maxLevel = s.maxLevel;
         window.step = s.step;
         RunAndCheck(s.scenario);
+        EXPECT_EQ(lastLimited, s.lastLimited) << s.scenario.name;
     }
 }
 
@@ -305,6 +317,69 @@ TEST_F(SoundCommands, ALevelFoundAboveTheLimitIsBroughtDownToIt) {
                                  : std::vector<std::string>{})
             << c.name;
     }
+}
+
+// The brake on pulling the level back, with the clock given in milliseconds.
+TEST(PullBackBrake, FivePullBacksWithinASecondStopTheSixthUntilReleased) {
+    using A = PullBackBrake::Answer;
+    const struct {
+        const char* name;
+        std::vector<uint64_t> times;
+        std::vector<A> answers;
+    } cases[] = {
+        {"five at once pass, the sixth stops, every later one is stopped", {0, 0, 0, 0, 0, 0, 5000},
+         {A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Stop, A::Stopped}},
+        {"the sixth 999 ms after the first stops", {1000, 1200, 1400, 1600, 1800, 1999},
+         {A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Stop}},
+        {"the sixth a whole second after the first passes", {1000, 1200, 1400, 1600, 1800, 2000, 2200},
+         {A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull}},
+        {"one every 250 ms never stops: the window slides", {0, 250, 500, 750, 1000, 1250, 1500, 1750, 2000},
+         {A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull}},
+        {"a burst after a slow start counts only the last five",
+         {0, 400, 800, 1200, 1600, 2000, 2010, 2020, 2030},
+         {A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Pull, A::Stop}},
+    };
+    for (const auto& c : cases) {
+        PullBackBrake brake;
+        std::vector<A> answers;
+        for (const uint64_t t : c.times) answers.push_back(brake.Ask(t));
+        EXPECT_EQ(answers, c.answers) << c.name;
+    }
+    // Released by the program's own command, it counts from nothing again.
+    PullBackBrake brake;
+    for (int i = 0; i < 6; ++i) brake.Ask(100);
+    ASSERT_EQ(brake.Ask(200), A::Stopped);
+    brake.Release();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(brake.Ask(300), A::Pull) << i;
+    EXPECT_EQ(brake.Ask(300), A::Stop);
+}
+
+// Another program keeps setting 100 % under a limit of 50 %: five pull-backs, then the level
+// is left alone and one failure is noted for the report; the next own command pulls again.
+TEST_F(SoundCommands, ATugOfWarWithAnotherProgramEndsAfterFivePullBacks) {
+    window.maxLevel = 50;
+    Run({"above the limit", true, 65535, false, false, false, {}, {}, 0, true});
+    PullBackBrake brake;
+    const size_t failuresBefore = RecentFailures.Count();
+    int pulled = 0;
+    for (int i = 0; i < 20; ++i) {
+        sound.CurrentVolume = 65535;  // what the outside change left, as read
+        if (PullBackUnderMaxLevel(sound, window, brake, 10000 + static_cast<uint64_t>(i) * 10)) ++pulled;
+    }
+    EXPECT_EQ(pulled, 5);
+    EXPECT_EQ(sound.CurrentVolume, 65535u) << "the last outside level stays";
+    ASSERT_EQ(RecentFailures.Count(), std::min(failuresBefore + 1, FailureRing::kCapacity)) << "noted once";
+    EXPECT_EQ(std::string(RecentFailures.Recent(0).call).rfind("volume limit", 0), 0u);
+    EXPECT_EQ(RecentFailures.Recent(0).when, 10050u) << "when the brake engaged";
+    // A level under the limit asks nothing of the brake.
+    brake.Release();
+    for (int i = 0; i < 10; ++i) {
+        sound.CurrentVolume = 1000;
+        EXPECT_FALSE(PullBackUnderMaxLevel(sound, window, brake, 20000));
+    }
+    sound.CurrentVolume = 65535;
+    EXPECT_TRUE(PullBackUnderMaxLevel(sound, window, brake, 20000)) << "released: the brake counts from nothing";
+    EXPECT_EQ(sound.CurrentVolume, 32750u);
 }
 
 TEST(MasterVolume, WithoutADeviceStepsMoveOnlyTheProgramsViewAndMuteFails) {

@@ -217,6 +217,7 @@ public:
     FakeDevice* captureConsole = nullptr;
     FakeDevice* captureCommunications = nullptr;
     FakeDeviceCollection active;          // what a listing of the active output devices gives
+    FakeDeviceCollection activeCapture;   // and of the active capture devices
     IMMNotificationClient* client = nullptr;
     int unregistrations = 0;
     bool releasedWhileRegistered = false;
@@ -253,14 +254,17 @@ public:
     }
     HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow flow, DWORD states, IMMDeviceCollection** list) override {
         *list = nullptr;
-        if (flow != eRender || states != DEVICE_STATE_ACTIVE) return E_NOTIMPL;
-        active.AddRef();
-        *list = &active;
+        if ((flow != eRender && flow != eCapture) || states != DEVICE_STATE_ACTIVE) return E_NOTIMPL;
+        FakeDeviceCollection& listed = flow == eRender ? active : activeCapture;
+        listed.AddRef();
+        *list = &listed;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR id, IMMDevice** device) override {
         *device = nullptr;
-        for (FakeDevice* d : active.devices) {
+        std::vector<FakeDevice*> all = active.devices;
+        all.insert(all.end(), activeCapture.devices.begin(), activeCapture.devices.end());
+        for (FakeDevice* d : all) {
             if (id && d->id == id) {
                 d->AddRef();
                 *device = d;
@@ -279,11 +283,13 @@ struct FakeAudioSystem {
     // Capture devices, the default of no role until a test makes them one.
     FakeDevice microphone{L"{0.0.1.00000000}.{microphone}", L"Microphone (Fake Audio)"};
     FakeDevice headset{L"{0.0.1.00000000}.{headset}", L"Headset Microphone (Fake Audio)"};
+    FakeDevice camera{L"{0.0.1.00000000}.{camera}", L"Camera Microphone (Fake Audio)"};
     HRESULT createAnswer = S_OK;  // a failure stands for a system without Core Audio
     int enumeratorsCreated = 0;
 
     bool AllReleased() const {
-        return enumerator.held == 0 && enumerator.active.held == 0 && speakers.held == 0 &&
+        return enumerator.held == 0 && enumerator.active.held == 0 && enumerator.activeCapture.held == 0 &&
+               camera.held == 0 && camera.volume.held == 0 && speakers.held == 0 &&
                speakers.volume.held == 0 && speakers.properties.held == 0 && headphones.held == 0 &&
                headphones.volume.held == 0 && headphones.properties.held == 0 && microphone.held == 0 &&
                microphone.volume.held == 0 && headset.held == 0 && headset.volume.held == 0;

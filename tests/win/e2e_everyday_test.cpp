@@ -139,7 +139,7 @@ TEST_F(SonaroEveryDay, ApplyWritesTheMicrophoneAndFrontProgramKeysAndTheLimitInt
     EXPECT_EQ(written.substr(designed.size()),
               "[Extras]\r\nWheel=1\r\nStep=1\r\nAnyPlayer=1\r\nHotKeyPlayPause=0\r\nHotKeyNextDevice=0\r\n"
               "HotKeyMicMute=49229\r\nHotKeyAppVolumeUp=24614\r\nHotKeyAppVolumeDown=24616\r\n"
-              "HotKeyAppMute=24653\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=0\r\nMaxLevel=60\r\nLanguage=\r\n");
+              "HotKeyAppMute=24653\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=0\r\nMaxLevel=60\r\nMicDevices=0\r\nLanguage=\r\n");
     // The new keys are the program's now, like every applied row.
     for (const auto& k : keys) {
         EXPECT_NE(GlobalFindAtomW(kHotKeyRows[HotKeyRowOf(k.action)].atomName), 0) << Narrow(k.label);

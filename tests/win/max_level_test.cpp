@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -18,6 +19,7 @@
 #include "sound/master_volume.h"
 #include "sound/sound_commands.h"
 #include "sound/volume_math.h"
+#include "sys/failure_ring.h"
 #include "test_support.h"
 #include "ui/program_commands.h"
 
@@ -109,14 +111,122 @@ TEST_F(MaxLevel, TheMainWindowBringsTheLevelDownWhenFoundAboveAndKeepsItThere) {
     for (int i = 0; i < 10; ++i) form().VolumeUpCommand();
     EXPECT_EQ(sound().CurrentVolume, kHalf);
     EXPECT_EQ(VolumePercent(sound().CurrentVolume, sound().MaxVolume), 50u);
-    // So do the command line's: "/volume +20" and "/volume 80" leave it at the limit.
+    // So do the command line's: "/volume +20" and "/volume 80" leave it at the limit, and the
+    // answer says that the limit held them; "/volume 30" is simply done.
     for (const CommandId command : {CommandId::VolumeUp, CommandId::SetVolume}) {
         CommandRecord record;
         record.command = static_cast<uint32_t>(command);
         record.value = command == CommandId::VolumeUp ? 20 : 80;
-        EXPECT_EQ(RunProgramCommand(form(), record), kCommandDone);
+        EXPECT_EQ(RunProgramCommand(form(), record), kCommandLimited);
         EXPECT_EQ(sound().CurrentVolume, kHalf) << "command " << record.command;
     }
+    CommandRecord record;
+    record.command = static_cast<uint32_t>(CommandId::SetVolume);
+    record.value = 30;
+    EXPECT_EQ(RunProgramCommand(form(), record), kCommandDone);
+}
+
+// The limit the commands keep is the one read from the settings file or applied, never the
+// number still being typed into its field: "8" on the way to "80" cuts nothing.
+TEST_F(MaxLevel, OnlyTheAppliedLimitHoldsAndCancelPutsItBack) {
+    if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    Load("[Extras]\r\nMaxLevel=100\r\n");
+    OpenEndpoint();
+    form().ShowOptionsWindow();
+    form().EditMaxLevel.SetCaption(L"8");
+    ASSERT_EQ(form().MaxLevelPercent(), 8) << "the field reads what was typed";
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, ScalarToVolume(0.9f)) << "an outside change stays";
+    EXPECT_TRUE(audio.speakers.volume.writes.empty());
+    form().VolumeUpCommand();
+    EXPECT_GT(sound().CurrentVolume, ScalarToVolume(0.9f)) << "the keys keep the applied limit too";
+
+    // Applied, it holds: the level comes down at once and outside changes are pulled back.
+    form().EditMaxLevel.SetCaption(L"50");
+    form().OptionsButtonOkClick();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+
+    // Typed again and cancelled: the file's 50 % is the limit, not the 8 % typed.
+    form().ShowOptionsWindow();
+    form().EditMaxLevel.SetCaption(L"8");
+    NotifyOutsideChange(audio.speakers.volume, 0.3f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, ScalarToVolume(0.3f)) << "under the applied limit: left alone";
+    form().OptionsButtonCancelClick();
+    EXPECT_EQ(form().EditMaxLevel.Caption(), L"50");
+    EXPECT_EQ(sound().CurrentVolume, ScalarToVolume(0.3f)) << "Cancel cut nothing";
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, kHalf) << "pulled back to 50 %, not to 8 %";
+    // The close box reads the file as Cancel does.
+    form().ShowOptionsWindow();
+    form().EditMaxLevel.SetCaption(L"100");
+    SendMessageW(form().Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+}
+
+// Another program (or a headset's own volume sync) sets 90 % again at once after each pull-back:
+// five pull-backs, then the level is left where it was set, the failure is noted for the report,
+// and the next command of the program's own pulls back again.
+TEST_F(MaxLevel, ATugOfWarStopsAfterFivePullBacksUntilTheNextOwnCommand) {
+    if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    Load("[Extras]\r\nMaxLevel=50\r\n");
+    audio.speakers.volume.level = 0.3f;
+    OpenEndpoint();
+    const size_t failures = RecentFailures.Count();
+    for (int i = 0; i < 12; ++i) {
+        NotifyOutsideChange(audio.speakers.volume, 0.9f);
+        DispatchVolumeChanges();
+    }
+    EXPECT_EQ(audio.speakers.volume.writes.size(), 5u) << "five pull-backs, then none";
+    EXPECT_EQ(audio.speakers.volume.level, 0.9f);
+    ASSERT_EQ(RecentFailures.Count(), std::min(failures + 1, FailureRing::kCapacity));
+    EXPECT_EQ(std::string(RecentFailures.Recent(0).call).rfind("volume limit", 0), 0u);
+    // A key of the program's own: it keeps the limit and pulls back again after the next change.
+    form().VolumeDownCommand();
+    EXPECT_LE(sound().CurrentVolume, kHalf);
+    NotifyOutsideChange(audio.speakers.volume, 0.9f);
+    DispatchVolumeChanges();
+    EXPECT_EQ(sound().CurrentVolume, kHalf);
+}
+
+// The display says when the limit held a command: "Limit 50 %" over the level, in the present
+// language; screenshots of it in both.
+TEST_F(MaxLevel, TheDisplaySaysWhenTheLimitHeldTheLevel) {
+    if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    UserState = QUNS_ACCEPTS_NOTIFICATIONS;
+    SeamSwap<decltype(seams::UserState.Query)> userState{seams::UserState.Query, FakeUserState};
+    Load("[Options]\r\nLang=1\r\n[Extras]\r\nMaxLevel=50\r\nOSD=1\r\n");
+    OpenEndpoint();
+    form().KeepUnderMaxLevel();
+    const HDC screen = GetDC(nullptr);
+    const std::wstring dpi = std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    form().VolumeDownCommand();
+    EXPECT_EQ(form().Osd.Content().deviceName, L"") << "a step under the limit says nothing of it";
+    form().VolumeUpCommand();
+    EXPECT_EQ(form().Osd.Content().deviceName, L"") << "onto the limit exactly: not held";
+    form().VolumeUpCommand();
+    EXPECT_EQ(form().Osd.Content().deviceName, L"Limit 50 %");
+    EXPECT_EQ(form().Osd.Content().volume, kHalf);
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-limit-en-" + dpi + L"dpi.bmp")));
+    form().ComboBox1.SetItemIndex(0);
+    form().ComboBox1Change();
+    CommandRecord record;
+    record.command = static_cast<uint32_t>(CommandId::SetVolume);
+    record.value = 80;
+    EXPECT_EQ(RunProgramCommand(form(), record), kCommandLimited);
+    EXPECT_EQ(form().Osd.Content().deviceName, L"Предел 50 %");
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowShot(form().Osd.Handle(), ArtifactPath(L"osd-limit-ru-" + dpi + L"dpi.bmp")));
+    form().Osd.Destroy();
 }
 
 // The real program, started with MaxLevel=50 in [Extras] on Wine's mixer (which starts at the top).
@@ -154,6 +264,17 @@ TEST(MaxLevelEndToEnd, TheTipShowsAtMostTheLimitAfterStartUpAndAfterTenVolumeUpK
     }
     EXPECT_EQ(percentIn(taskbar.Notifications.back().tip), 50) << "the keys reach the limit";
     EXPECT_LE(highest, 50) << "no tip above it";
+    // The command line says when the limit held the level, and the command is still done.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring output = std::wstring(temp) + L"sonaro-limit-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    for (const auto& [arguments, limited] : {std::pair{L"/volume 80", true}, std::pair{L"/volume 20", false}}) {
+        SonaroProcess command(install.Exe(), {}, arguments, output);
+        EXPECT_EQ(command.WaitExit(15000), 0u) << Narrow(arguments);
+        EXPECT_EQ(Narrow(ReadWholeFile(output)).find(Narrow(WidenedText(kCommandTexts[static_cast<size_t>(CommandText::LevelLimited)].english))) != std::string::npos, limited)
+            << Narrow(arguments) << ": " << Narrow(ReadWholeFile(output));
+    }
+    DeleteFileW(output.c_str());
     PostMessageW(started.main, WM_CLOSE, 0, 0);
     EXPECT_EQ(sonaro.WaitExit(15000), 0u);
     ForgetLeftoverHotKeyAtoms();

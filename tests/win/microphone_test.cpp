@@ -174,11 +174,17 @@ TEST_F(MicrophoneMute, AMuteMadeElsewhereIsFollowedWhileWatchedAndNothingIsHeldA
     EXPECT_EQ(audio.headset.volume.registrations, 1);
     EXPECT_TRUE(TrayRecorder::Calls.empty()) << "not muted at the start: no icon";
 
-    // A headset button mutes the microphone: the callback comes on another thread, the window
-    // reads the device's state when the posted message arrives.
+    // A meeting program mutes the microphone: the callback comes on another thread, the window
+    // reads the devices' state when the posted message arrives. The headset for calls is still
+    // live, so the indicator does not say "off".
     audio.microphone.volume.muted = TRUE;
     NotifyMuteChange(audio.microphone.volume);
     EXPECT_TRUE(MicCalls().empty()) << "nothing done on the callback's thread";
+    PumpMessages();
+    EXPECT_TRUE(MicCalls().empty()) << "one of the two is live";
+    // Its own button mutes the headset too: now both are off.
+    audio.headset.volume.muted = TRUE;
+    NotifyMuteChange(audio.headset.volume);
     PumpMessages();
     EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD});
     EXPECT_FALSE(OsdShown()) << "the display is for the key only";
@@ -276,6 +282,79 @@ TEST_F(MicrophoneMute, TheIconComesBackWithANewTaskbarAndAClickOnItUnmutes) {
     // A new taskbar now brings back only what is wanted.
     SendMessageW(f.Handle, taskbarCreated, 0, 0);
     EXPECT_EQ(MicOperations().size(), 3u);
+}
+
+// With every active microphone chosen, the key acts on all of them, the icon shows "off" only
+// when all are muted, and a microphone plugged in while they are muted is muted too.
+TEST_F(MicrophoneMute, EveryMicrophoneChosenTheKeyMutesAllAndTheIconTellsTheTruth) {
+    TForm1& f = form();
+    audio.enumerator.activeCapture.devices = {&audio.microphone, &audio.headset};
+    audio.camera.volume.muteReadAnswer = S_OK;
+    // A headset muted by its own button: the default microphone is muted, the headset is live.
+    audio.microphone.volume.muted = TRUE;
+    f.MicrophoneWanted();
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD}) << "the default devices alone: off";
+    f.RadioButtonMicAll.SetChecked(true);
+    EXPECT_EQ(MicOperations(), std::vector<DWORD>{NIM_ADD}) << "not applied yet";
+    f.MicrophoneWanted();  // as Apply does
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE})) << "one is live: the icon goes";
+    EXPECT_NE(audio.headset.volume.callback, nullptr) << "every device is watched";
+
+    // Any live: the key mutes all; all muted: it unmutes all.
+    CarryOutCommand(f, CommandId::MicMute);
+    EXPECT_EQ(audio.microphone.volume.muted, TRUE);
+    EXPECT_EQ(audio.headset.volume.muted, TRUE);
+    EXPECT_TRUE(f.MicIconShown());
+    CarryOutCommand(f, CommandId::MicMute);
+    EXPECT_EQ(audio.microphone.volume.muted, FALSE);
+    EXPECT_EQ(audio.headset.volume.muted, FALSE);
+    EXPECT_FALSE(f.MicIconShown());
+
+    // Muted, and a camera's microphone is plugged in: it is muted as it arrives.
+    CarryOutCommand(f, CommandId::MicMute);
+    audio.enumerator.activeCapture.devices.push_back(&audio.camera);
+    IMMNotificationClient* client = audio.enumerator.client;
+    ASSERT_NE(client, nullptr);
+    OnWorkerThread([&] { client->OnDeviceAdded(audio.camera.id.c_str()); });
+    PumpMessages();
+    EXPECT_EQ(audio.camera.volume.muteWrites, std::vector<BOOL>{TRUE});
+    EXPECT_TRUE(f.MicIconShown());
+    EXPECT_NE(audio.camera.volume.callback, nullptr);
+    // Live again, a newcomer is left as it comes.
+    CarryOutCommand(f, CommandId::MicMute);
+    audio.enumerator.activeCapture.devices.pop_back();
+    OnWorkerThread([&] { client->OnDeviceStateChanged(audio.camera.id.c_str(), DEVICE_STATE_UNPLUGGED); });
+    PumpMessages();
+    audio.camera.volume.muteWrites.clear();
+    audio.enumerator.activeCapture.devices.push_back(&audio.camera);
+    OnWorkerThread([&] { client->OnDeviceStateChanged(audio.camera.id.c_str(), DEVICE_STATE_ACTIVE); });
+    PumpMessages();
+    EXPECT_TRUE(audio.camera.volume.muteWrites.empty());
+    EXPECT_FALSE(f.MicIconShown());
+
+    // The default devices again: only they are watched.
+    f.RadioButtonMicDefault.SetChecked(true);
+    f.MicrophoneWanted();
+    EXPECT_NE(audio.microphone.volume.callback, nullptr);
+    EXPECT_EQ(audio.headset.volume.callback, nullptr);
+    EXPECT_EQ(audio.camera.volume.callback, nullptr);
+}
+
+// A device that does not let its mute be read (as Wine's capture endpoint answers through a new
+// object): the key switches from the state the program last set, and the icon follows it.
+TEST_F(MicrophoneMute, AMuteThatCannotBeReadIsSwitchedFromTheStateLastSet) {
+    TForm1& f = form();
+    audio.microphone.volume.muteReadAnswer = E_NOTIMPL;
+    for (int press = 0; press < 3; ++press) CarryOutCommand(f, CommandId::MicMute);
+    EXPECT_EQ(audio.microphone.volume.muteWrites, (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+    EXPECT_EQ(MicOperations(), (std::vector<DWORD>{NIM_ADD, NIM_DELETE, NIM_ADD}));
+    EXPECT_EQ(f.Osd.Content().message, L"Microphone off");
+    // "/micmute off", then a press mutes again.
+    CarryOutCommand(f, CommandId::MicMute, {static_cast<int32_t>(CommandSwitch::Off), {}, nullptr});
+    EXPECT_FALSE(f.MicIconShown());
+    CarryOutCommand(f, CommandId::MicMute);
+    EXPECT_EQ(audio.microphone.volume.muteWrites.back(), TRUE);
+    EXPECT_TRUE(f.MicIconShown());
 }
 
 // Screenshots of the display on the microphone's key and of the icon's picture.

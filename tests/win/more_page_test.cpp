@@ -32,6 +32,7 @@ protected:
         form().HotKeyAppVolumeUp.SetHotKey(0xA026);
         form().HotKeyAppVolumeDown.SetHotKey(0xA028);
         form().HotKeyAppMute.SetHotKey(0xA04D);
+        form().RadioButtonMicAll.SetChecked(true);
     }
 };
 
@@ -40,20 +41,22 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
     EXPECT_EQ(GetParent(f.TabSheet4.Handle), f.PageControlOptions.Handle);
     EXPECT_EQ(GetParent(f.PanelMore.Handle), f.TabSheet4.Handle);
-    // The tick boxes at the top, the two numbers below them, then the hot keys two to a row,
-    // each label above its field.
+    // The tick boxes and the microphones' choice at the top, the two numbers below them, then the
+    // hot keys two to a row, each label above its field.
     const struct {
         const TControl* control;
         int left, top, width, height;
         const wchar_t* caption;
     } rows[] = {
-        {&f.CheckBoxOsd, 8, 3, 132, 16, L"Уровень на экране"},
-        {&f.CheckBoxLevelIcon, 146, 3, 132, 16, L"Уровень на иконке"},
-        {&f.CheckBoxMicIcon, 8, 19, 132, 16, L"Индикатор микрофона"},
-        {&f.CheckBoxWheel, 146, 19, 132, 16, L"Колесо над иконкой"},
-        {&f.CheckBoxAnyPlayer, 8, 35, 268, 16, L"Клавиши треков для любого плеера"},
-        {&f.LabelStep, 8, 58, 92, 13, L"Шаг громкости, %"},
-        {&f.LabelMaxLevel, 146, 58, 78, 13, L"Предел, %"},
+        {&f.CheckBoxOsd, 8, 1, 132, 14, L"Уровень на экране"},
+        {&f.CheckBoxLevelIcon, 146, 1, 132, 14, L"Уровень на иконке"},
+        {&f.CheckBoxMicIcon, 8, 15, 132, 14, L"Индикатор микрофона"},
+        {&f.CheckBoxWheel, 146, 15, 132, 14, L"Колесо над иконкой"},
+        {&f.CheckBoxAnyPlayer, 8, 29, 268, 14, L"Клавиши треков для любого плеера"},
+        {&f.RadioButtonMicDefault, 8, 43, 132, 14, L"Основной микрофон"},
+        {&f.RadioButtonMicAll, 146, 43, 132, 14, L"Все микрофоны"},
+        {&f.LabelStep, 8, 61, 92, 13, L"Шаг громкости, %"},
+        {&f.LabelMaxLevel, 146, 61, 78, 13, L"Предел, %"},
         {&f.LabelPlayPause, 8, 78, 130, 13, L"Пуск/пауза"},
         {&f.HotKeyPlayPause, 8, 92, 130, 19, nullptr},
         {&f.LabelNextDevice, 146, 78, 130, 13, L"След. устройство вывода"},
@@ -96,7 +99,7 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
     for (const auto& n : numbers) {
         const RECT edit = n.edit->PlaceInParent(), arrows = n.arrows->PlaceInParent();
         EXPECT_EQ(edit.left, n.left);
-        EXPECT_EQ(edit.top, 55);
+        EXPECT_EQ(edit.top, 58);
         EXPECT_LE(arrows.right, n.right);  // both within the place given to the field
         EXPECT_GT(arrows.left, edit.left + 20);
         EXPECT_LE(arrows.left, edit.right);  // on the field's right edge, as the system places them
@@ -122,7 +125,8 @@ TEST_F(MorePage, TabOrderRunsDownThePage) {
     }
     // Row by row, left to right.
     EXPECT_EQ(order, (std::vector<HWND>{f.CheckBoxOsd.Handle, f.CheckBoxLevelIcon.Handle, f.CheckBoxMicIcon.Handle,
-                                        f.CheckBoxWheel.Handle, f.CheckBoxAnyPlayer.Handle, f.EditStep.Handle,
+                                        f.CheckBoxWheel.Handle, f.CheckBoxAnyPlayer.Handle,
+                                        f.RadioButtonMicDefault.Handle, f.EditStep.Handle,
                                         f.EditMaxLevel.Handle, f.HotKeyPlayPause.Handle, f.HotKeyNextDevice.Handle,
                                         f.HotKeyMicMute.Handle, f.HotKeyAppVolumeUp.Handle,
                                         f.HotKeyAppVolumeDown.Handle, f.HotKeyAppMute.Handle}));
@@ -150,6 +154,9 @@ TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
     EXPECT_EQ(f.MicOffTip, L"Microphone is off");
     EXPECT_EQ(f.OsdMicOffText, L"Microphone off");
     EXPECT_EQ(f.OsdMicOnText, L"Microphone on");
+    EXPECT_EQ(f.RadioButtonMicDefault.Caption(), L"Default microphone");
+    EXPECT_EQ(f.RadioButtonMicAll.Caption(), L"All microphones");
+    EXPECT_EQ(f.OsdLimitText, L"Limit %d %");
     // The labels above their fields keep their place in either language.
     EXPECT_EQ(f.LabelAppVolumeUp.PlaceInParent().left, 146);
     EXPECT_EQ(f.LabelAppVolumeUp.PlaceInParent().right, 276);
@@ -162,6 +169,8 @@ TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
     EXPECT_EQ(f.MicOffTip, L"Микрофон выключен");
     EXPECT_EQ(f.OsdMicOffText, L"Микрофон выключен");
     EXPECT_EQ(f.OsdMicOnText, L"Микрофон включён");
+    EXPECT_EQ(f.RadioButtonMicAll.Caption(), L"Все микрофоны");
+    EXPECT_EQ(f.OsdLimitText, L"Предел %d %");
 }
 
 TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
@@ -178,6 +187,8 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
     EXPECT_TRUE(form().CheckBoxMicIcon.Checked());
     EXPECT_EQ(form().MaxLevelPercent(), 100);
     EXPECT_EQ(form().EditMaxLevel.Caption(), L"100");
+    EXPECT_TRUE(form().RadioButtonMicDefault.Checked());
+    EXPECT_FALSE(form().RadioButtonMicAll.Checked());
     for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) EXPECT_EQ(form().HotKeyField(row).HotKey(), 0) << row;
     // No file at all: the same, and none is made.
     ChangeEverything();
@@ -193,7 +204,7 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
 TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
     ChangeEverything();
     Load("[Extras]\r\nWheel=1\r\nStep=$A\r\nAnyPlayer=1\r\nHotKeyPlayPause=49229\r\nOSD=1\r\nLevelIcon=1\r\n"
-         "MicIcon=1\r\nMaxLevel=50\r\nHotKeyMicMute=49232\r\n");
+         "MicIcon=1\r\nMaxLevel=50\r\nHotKeyMicMute=49232\r\nMicDevices=1\r\n");
     EXPECT_TRUE(form().CheckBoxWheel.Checked());
     EXPECT_EQ(form().StepPercent(), 10);
     EXPECT_EQ(form().EditStep.Caption(), L"10");
@@ -206,6 +217,8 @@ TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
     EXPECT_EQ(form().MaxLevelPercent(), 50);
     EXPECT_EQ(form().EditMaxLevel.Caption(), L"50");
     EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC050);
+    EXPECT_TRUE(form().RadioButtonMicAll.Checked());
+    EXPECT_FALSE(form().RadioButtonMicDefault.Checked());
 }
 
 TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
@@ -223,7 +236,7 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
                   "[Extras]\r\nWheel=0\r\nStep=7\r\nAnyPlayer=0\r\nHotKeyPlayPause=49232\r\nHotKeyNextDevice=41038\r\n"
                   "HotKeyMicMute=49229\r\nHotKeyAppVolumeUp=40998\r\nHotKeyAppVolumeDown=41000\r\n"
                   "HotKeyAppMute=41037\r\nOSD=0\r\nLevelIcon=0\r\nMicIcon=0\r\nMaxLevel=42\r\n"
-                  "Language=\r\n");
+                  "MicDevices=1\r\nLanguage=\r\n");
 
     form().CheckBoxWheel.SetChecked(true);
     form().SetStepPercent(1);
@@ -234,10 +247,12 @@ TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
     form().CheckBoxLevelIcon.SetChecked(true);
     form().CheckBoxMicIcon.SetChecked(true);
     form().SetMaxLevelPercent(100);
+    form().RadioButtonMicDefault.SetChecked(true);
     for (int row = kDesignedHotKeyRowCount; row < kHotKeyRowCount; ++row) form().HotKeyField(row).SetHotKey(0);
     form().ReadParams();
     EXPECT_FALSE(form().CheckBoxMicIcon.Checked());
     EXPECT_EQ(form().MaxLevelPercent(), 42);
+    EXPECT_TRUE(form().RadioButtonMicAll.Checked());
     EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC04D);
     EXPECT_EQ(form().HotKeyAppVolumeUp.HotKey(), 0xA026);
     EXPECT_EQ(form().HotKeyAppVolumeDown.HotKey(), 0xA028);

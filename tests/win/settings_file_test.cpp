@@ -181,6 +181,7 @@ constexpr char kWrittenExtras[] =
     "LevelIcon=1\r\n"
     "MicIcon=1\r\n"
     "MaxLevel=100\r\n"
+    "MicDevices=0\r\n"
     "Language=\r\n";  // a language file's name; Russian and English have none
 
 TEST_F(SettingsFile, WritingANewFileGivesTheKeysInTheirOrder) {
@@ -335,7 +336,7 @@ TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
          {L"Extras/HotKeyMicMute", L"49229"}, {L"Extras/HotKeyAppVolumeUp", L"24614"},
          {L"Extras/HotKeyAppVolumeDown", L"24616"}, {L"Extras/HotKeyAppMute", L"24653"}, {L"Extras/OSD", L"0"},
          {L"Extras/LevelIcon", L"0"}, {L"Extras/MicIcon", L"0"}, {L"Extras/MaxLevel", L"50"},
-         {L"Extras/Language", L""}},
+         {L"Extras/MicDevices", L"1"}, {L"Extras/Language", L""}},
         {{L"HotKeys/HotKeyVolumeUp", L"0"}, {L"HotKeys/HotKeyVolumeDown", L"0"},
          {L"HotKeys/HotKeyVolumeMute", L"0"}, {L"HotKeys/HotKeyReboot", L"0"}, {L"HotKeys/HotKeyShutDown", L"0"},
          {L"HotKeys/HotKeyWinampNext", L"0"}, {L"HotKeys/HotKeyWinampPrev", L"0"}, {L"Options/Options", L"0"},
@@ -346,7 +347,8 @@ TEST_F(SettingsRoundTrip, FileToControlsToFileGivesTheSameKeysAndValues) {
          {L"Extras/AnyPlayer", L"1"}, {L"Extras/HotKeyPlayPause", L"0"}, {L"Extras/HotKeyNextDevice", L"0"},
          {L"Extras/HotKeyMicMute", L"0"}, {L"Extras/HotKeyAppVolumeUp", L"0"}, {L"Extras/HotKeyAppVolumeDown", L"0"},
          {L"Extras/HotKeyAppMute", L"0"}, {L"Extras/OSD", L"1"}, {L"Extras/LevelIcon", L"1"},
-         {L"Extras/MicIcon", L"1"}, {L"Extras/MaxLevel", L"100"}, {L"Extras/Language", L""}},
+         {L"Extras/MicIcon", L"1"}, {L"Extras/MaxLevel", L"100"}, {L"Extras/MicDevices", L"0"},
+         {L"Extras/Language", L""}},
     };
     for (const auto& file : files) {
         MemoryProfile::entries = file;
