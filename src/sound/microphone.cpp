@@ -1,6 +1,7 @@
 #include "sound/microphone.h"
 
 #include "sound/endpoint_volume.h"
+#include "sys/seams.h"
 
 namespace sonaro {
 
@@ -18,7 +19,7 @@ bool SameDevice(IMMDevice* a, IMMDevice* b) noexcept {
 }  // namespace
 
 IMMDeviceEnumerator* Microphone::Enumerator() noexcept {
-    if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+    if (!enumerator_) seams::Noted("MMDeviceEnumerator", seams::Endpoint.CreateDeviceEnumerator(enumerator_.put()));
     return enumerator_.get();
 }
 
@@ -30,10 +31,15 @@ int Microphone::DefaultEndpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[2]) n
     int found = 0;
     for (int i = 0; i < 2; ++i) {
         ComPtr<IMMDevice> device;
-        if (FAILED(enumerator->GetDefaultAudioEndpoint(eCapture, roles[i], device.put())) || !device) continue;
+        if (FAILED(seams::Noted("GetDefaultAudioEndpoint capture",
+                                enumerator->GetDefaultAudioEndpoint(eCapture, roles[i], device.put()))) ||
+            !device) {
+            continue;
+        }
         if (found == 1 && SameDevice(devices[0].get(), device.get())) continue;
-        if (FAILED(device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
-                                    endpoints[found].put_void()))) {
+        if (FAILED(seams::Noted("Activate IAudioEndpointVolume capture",
+                                device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
+                                                 endpoints[found].put_void())))) {
             endpoints[found].reset();
             continue;
         }
@@ -47,7 +53,7 @@ std::optional<bool> Microphone::Muted() noexcept {
     const int found = DefaultEndpoints(endpoints);
     for (int i = 0; i < found; ++i) {
         BOOL muted = FALSE;
-        if (SUCCEEDED(endpoints[i]->GetMute(&muted))) return muted != FALSE;
+        if (SUCCEEDED(seams::Noted("GetMute capture", endpoints[i]->GetMute(&muted)))) return muted != FALSE;
     }
     return std::nullopt;
 }
@@ -56,7 +62,7 @@ std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
     ComPtr<IAudioEndpointVolume> endpoints[2];
     const int found = DefaultEndpoints(endpoints);
     bool set = false;
-    for (int i = 0; i < found; ++i) set = SUCCEEDED(endpoints[i]->SetMute(muted, nullptr)) || set;
+    for (int i = 0; i < found; ++i) set = SUCCEEDED(seams::Noted("SetMute capture", endpoints[i]->SetMute(muted, nullptr))) || set;
     if (!set) return std::nullopt;
     return muted;
 }
@@ -72,7 +78,8 @@ std::optional<bool> MicMuteCommand(Microphone& mic, std::optional<bool> muted) n
 void Microphone::Watch() noexcept {
     if (watched_ || !Enumerator()) return;
     watched_ = true;
-    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    seams::Noted("RegisterEndpointNotificationCallback capture",
+                 enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_));
     FollowDefaultDevices();
 }
 
@@ -80,7 +87,9 @@ void Microphone::FollowDefaultDevices() noexcept {
     if (!watched_) return;
     Detach();
     const int found = DefaultEndpoints(watchedEndpoints_);
-    for (int i = 0; i < found; ++i) watchedEndpoints_[i]->RegisterControlChangeNotify(&volumeNotifier_);
+    for (int i = 0; i < found; ++i) {
+        seams::Noted("RegisterControlChangeNotify capture", watchedEndpoints_[i]->RegisterControlChangeNotify(&volumeNotifier_));
+    }
 }
 
 void Microphone::Detach() noexcept {
