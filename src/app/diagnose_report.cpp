@@ -67,8 +67,8 @@ std::wstring ArchitectureText(uint16_t nativeMachine, uint16_t programMachine) {
         }
     };
     const bool wide = programMachine == 0x8664 || programMachine == 0xAA64;
-    return std::wstring(name(nativeMachine)) + (wide ? L", 64-bit " : L", 32-bit ") + name(programMachine) +
-           L" program";
+    return std::wstring(name(nativeMachine)) + (wide ? L", 64-bit program (" : L", 32-bit program (") +
+           name(programMachine) + L")";
 }
 
 uint16_t MachineOfProcessorArchitecture(uint16_t architecture) {

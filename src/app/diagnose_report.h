@@ -34,7 +34,7 @@ inline constexpr int kReportTaken = 0x5352;
 bool IsNetworkPath(std::wstring_view path);
 
 // The machine Windows runs on and the one the program is built for (IMAGE_FILE_MACHINE_*), as
-// "arm64, 32-bit x86 program".
+// "arm64, 32-bit program (x86)".
 std::wstring ArchitectureText(uint16_t nativeMachine, uint16_t programMachine);
 // GetNativeSystemInfo's processor architecture (PROCESSOR_ARCHITECTURE_*) as a machine.
 uint16_t MachineOfProcessorArchitecture(uint16_t architecture);

@@ -32,7 +32,8 @@ constexpr uint16_t kProgramMachine = IMAGE_FILE_MACHINE_I386;
 #endif
 
 // The machine Windows runs on. A 32-bit x86 program on ARM64 is told "x86" by
-// GetNativeSystemInfo; IsWow64Process2 (Windows 10 1511 on) tells the truth, where it exists.
+// GetNativeSystemInfo; IsWow64Process2 (Windows 10 1709 on, the first Windows to run x86
+// programs on ARM64) tells the truth.
 uint16_t NativeMachine() {
     using Wow64Process2Call = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
     const auto wow64Process2 = SystemFunction<Wow64Process2Call>(

@@ -55,14 +55,14 @@ TEST(ReportArchitecture, NamesTheMachineWindowsRunsOnAndTheProgramsOwn) {
         uint16_t native, program;
         const wchar_t* text;
     } cases[] = {
-        {x86, x86, L"x86, 32-bit x86 program"},
-        {x64, x86, L"x64, 32-bit x86 program"},
-        {arm64, x86, L"arm64, 32-bit x86 program"},
-        {x64, x64, L"x64, 64-bit x64 program"},
-        {arm64, x64, L"arm64, 64-bit x64 program"},
-        {arm64, arm64, L"arm64, 64-bit arm64 program"},
-        {0x01C4, 0x01C4, L"arm, 32-bit arm program"},
-        {0, x86, L"other, 32-bit x86 program"},
+        {x86, x86, L"x86, 32-bit program (x86)"},
+        {x64, x86, L"x64, 32-bit program (x86)"},
+        {arm64, x86, L"arm64, 32-bit program (x86)"},
+        {x64, x64, L"x64, 64-bit program (x64)"},
+        {arm64, x64, L"arm64, 64-bit program (x64)"},
+        {arm64, arm64, L"arm64, 64-bit program (arm64)"},
+        {0x01C4, 0x01C4, L"arm, 32-bit program (arm)"},
+        {0, x86, L"other, 32-bit program (x86)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ArchitectureText(c.native, c.program), c.text) << c.native << " " << c.program;
 
