@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/diagnose_report.h"
@@ -45,12 +46,11 @@ LRESULT CALLBACK ReportWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (message != WM_COPYDATA) return DefWindowProcW(window, message, wParam, lParam);
     if (!awaitedReport || reinterpret_cast<HWND>(wParam) != awaitedReport->from || !data ||
-        data->dwData != kReportMagic || !data->lpData || data->cbData > 1 << 20) {
+        data->dwData != kReportMagic || !data->lpData || data->cbData < sizeof kReportStart ||
+        data->cbData > 1 << 20 || memcmp(data->lpData, kReportStart, sizeof kReportStart - 1) != 0) {
         return 0;
     }
-    const std::string_view text(static_cast<const char*>(data->lpData), data->cbData);
-    if (text.rfind(kReportStart, 0) != 0) return 0;
-    awaitedReport->text = text;
+    awaitedReport->text.assign(static_cast<const char*>(data->lpData), data->cbData);
     return kReportTaken;
 }
 
@@ -81,7 +81,7 @@ bool WriteReportFile(const std::wstring& path, const std::string& text) {
         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!file && GetLastError() == ERROR_FILE_EXISTS) {
         if (!IsEarlierReport(path) || lstrcmpiW(path.c_str(), SettingsFilePath().c_str()) == 0) {
-            reportProblem = L" A file of that name is there and is not an earlier report: it stays as it is.";
+            reportProblem = L" The file there is not an earlier report.";
             return false;
         }
         file.reset(FileOrNull(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
@@ -272,7 +272,7 @@ bool PrepareCommand(ParsedCommandLine& command) {
     }
     if (n > 0 && n <= MAX_PATH && IsNetworkPath(path) && SetCommandPath(command.record, path)) {
         // Writing there would hand the user's credentials to whichever machine answers.
-        reportProblem = L" Reports are written on this computer only, not to a network path (\\\\server\\share).";
+        reportProblem = L" Reports go to no network path.";
         return true;
     }
     if (n == 0 || n > MAX_PATH || !SetCommandPath(command.record, path)) {
@@ -318,7 +318,6 @@ int SendToRunningCopy(const CommandRecord& record) {
     awaitedReport = nullptr;
     if (replyWindow) DestroyWindow(replyWindow);
     if (!sent) {
-        seams::NoteFailure("SendMessageTimeout command", error);
         // Refused outright, not timed out: Windows keeps messages of a program with fewer rights
         // away from one running as administrator.
         runningCopyElevated = error == ERROR_ACCESS_DENIED;

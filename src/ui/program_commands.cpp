@@ -1,6 +1,6 @@
 #include "ui/program_commands.h"
 
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/diagnose_report.h"
@@ -155,7 +155,10 @@ bool SendDiagnoseReport(TForm1& form, HWND asker) {
     std::vector<ReportLine> lines;
     lines.push_back({L"version", L"" SONARO_FILE_VERSION_TEXT});
     lines.push_back({L"windows", WindowsLine()});
-    lines.push_back({L"backend", std::wstring(MasterVolumeBackendChoice()) + L"; the program's view: volume " +
+    HRESULT probe = S_OK;
+    std::wstring backend = MasterVolumeBackendChoice(&probe);
+    if (FAILED(probe)) backend += L" (error " + HexText(static_cast<uint32_t>(probe)) + L")";
+    lines.push_back({L"backend", backend + L"; the program's view: volume " +
                                      DecimalText(VolumePercent(form.Sound.CurrentVolume, form.Sound.MaxVolume)) +
                                      L" %, sound " + (form.Sound.SoundOn ? L"on" : L"off")});
     lines.push_back({L"device", L"output " + DescribeDefaultDevice(eRender) + L"; input " +
@@ -172,13 +175,19 @@ bool SendDiagnoseReport(TForm1& form, HWND asker) {
                          L"code " + DecimalText(code) + L", " +
                              (code ? TForm1::HotKeyCombinationName(code) : std::wstring(L"none")) + L", " + state});
     }
-    const auto onOff = [](const TCheckBox& box) { return box.Checked() ? L"on" : L"off"; };
+    // The page "More".
     const int32_t limit = form.MaxLevelPercent();
-    lines.push_back({L"more", L"step " + DecimalText(form.StepPercent()) + L" %, limit " +
-                                  (limit < kNoMaxLevelPercent ? DecimalText(limit) + L" %" : std::wstring(L"none")) +
-                                  L", wheel " + onOff(form.CheckBoxWheel) + L", display " + onOff(form.CheckBoxOsd) +
-                                  L", level icon " + onOff(form.CheckBoxLevelIcon) + L", any player " +
-                                  onOff(form.CheckBoxAnyPlayer) + L", microphone icon " + onOff(form.CheckBoxMicIcon)});
+    std::wstring more = L"step " + DecimalText(form.StepPercent()) + L" %, limit ";
+    more += limit < kNoMaxLevelPercent ? DecimalText(limit) + L" %" : L"none";
+    const std::pair<const wchar_t*, const TCheckBox&> boxes[] = {
+        {L", wheel ", form.CheckBoxWheel},           {L", display ", form.CheckBoxOsd},
+        {L", level icon ", form.CheckBoxLevelIcon}, {L", any player ", form.CheckBoxAnyPlayer},
+        {L", microphone icon ", form.CheckBoxMicIcon}};
+    for (const auto& [name, box] : boxes) {
+        more += name;
+        more += box.Checked() ? L"on" : L"off";
+    }
+    lines.push_back({L"more", more});
     const LanguageFile* chosen = ChosenLanguageFile();
     lines.push_back({L"language", std::wstring(chosen                             ? chosen->name + L" (file)"
                                                : form.ComboBox1.ItemIndex() == 1 ? L"English"

@@ -392,6 +392,7 @@ TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
         const std::string before = Narrow(ReadWholeFile(kept));
         EXPECT_EQ(Run(L"/diagnose \"" + kept + L"\""), 3u) << Narrow(kept);
         EXPECT_NE(ReadWholeFile(output).find(L"could not be written"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+        EXPECT_NE(ReadWholeFile(output).find(L"The file there is not an earlier report."), std::wstring::npos);
         EXPECT_EQ(Narrow(ReadWholeFile(kept)), before) << Narrow(kept) << " stays as it was";
     }
     DeleteFileW(document.c_str());
@@ -430,7 +431,7 @@ TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
     for (const wchar_t* share : {L"\\\\server\\share\\report.txt", L"\\\\?\\UNC\\server\\share\\report.txt",
                                  L"//server/share/report.txt"}) {
         EXPECT_EQ(Run(L"/diagnose " + std::wstring(share)), 3u) << Narrow(share);
-        EXPECT_NE(ReadWholeFile(output).find(L"not to a network path"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+        EXPECT_NE(ReadWholeFile(output).find(L"Reports go to no network path."), std::wstring::npos) << Narrow(ReadWholeFile(output));
     }
 
     EXPECT_EQ(Run(L"/exit"), 0u);
