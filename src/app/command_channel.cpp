@@ -2,8 +2,11 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 
+#include "app/diagnose_report.h"
+#include "app/paths.h"
 #include "app/product.h"
 #include "app/resident_copy.h"
 #include "app/single_instance.h"
@@ -27,6 +30,66 @@ constexpr UINT kAnswerMilliseconds = 15000;
 bool runningCopyElevated = false;
 // The running copy did the last command with the level held at the volume limit.
 bool levelLimited = false;
+// Why the report was not written, said after the command's own line; Count when it was.
+CommandText reportProblem = CommandText::Count;
+
+// The report the running copy sends back while the command is being carried out: taken only
+// then, and only from the window the command went to.
+struct AwaitedReport {
+    HWND from;
+    std::string text;
+};
+AwaitedReport* awaitedReport = nullptr;
+
+LRESULT CALLBACK ReportWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (message != WM_COPYDATA) return DefWindowProcW(window, message, wParam, lParam);
+    if (!awaitedReport || reinterpret_cast<HWND>(wParam) != awaitedReport->from || !data ||
+        data->dwData != kReportMagic || !data->lpData || data->cbData < sizeof kReportStart ||
+        data->cbData > 1 << 20 || memcmp(data->lpData, kReportStart, sizeof kReportStart - 1) != 0) {
+        return 0;
+    }
+    awaitedReport->text.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return kReportTaken;
+}
+
+// A window that only receives: the running copy's answer comes to it.
+HWND MakeReportWindow() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ReportWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kReportWindowClass;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, kReportWindowClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+bool IsEarlierReport(const std::wstring& path) {
+    const UniqueHandle file(FileOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_EXISTING, 0, nullptr)));
+    char start[sizeof kReportStart - 1] = {};
+    DWORD read = 0;
+    return file && ReadFile(file.get(), start, sizeof start, &read, nullptr) && read == sizeof start &&
+           std::string_view(start, sizeof start) == std::string_view(kReportStart, sizeof start);
+}
+
+// A new file, or an earlier report in its place; any other file that is there (the settings
+// file, a document given by mistake) is the user's and stays as it is.
+bool WriteReportFile(const std::wstring& path, const std::string& text) {
+    UniqueHandle file(FileOrNull(
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file && GetLastError() == ERROR_FILE_EXISTS) {
+        if (!IsEarlierReport(path) || lstrcmpiW(path.c_str(), SettingsFilePath().c_str()) == 0) {
+            reportProblem = CommandText::ReportNotEarlier;
+            return false;
+        }
+        file.reset(FileOrNull(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)));
+    }
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
 
 // What a look at the top-level windows found: the copy that takes commands, or the process of
 // one whose main window is made but does not take them yet.
@@ -206,6 +269,11 @@ bool PrepareCommand(ParsedCommandLine& command) {
             n += 19;
         }
     }
+    if (n > 0 && n <= MAX_PATH && IsNetworkPath(path) && SetCommandPath(command.record, path)) {
+        // Writing there would hand the user's credentials to whichever machine answers.
+        reportProblem = CommandText::ReportNetworkPath;
+        return true;
+    }
     if (n == 0 || n > MAX_PATH || !SetCommandPath(command.record, path)) {
         command.kind = ParsedCommandLine::Kind::BadInput;
         command.problem.text = CommandText::NoReportPlace;
@@ -223,6 +291,7 @@ bool PrepareCommand(ParsedCommandLine& command) {
 void TakeCommands(HWND mainWindow) { SetPropW(mainWindow, kTakesCommandsProperty, reinterpret_cast<HANDLE>(1)); }
 
 int SendToRunningCopy(const CommandRecord& record) {
+    if (reportProblem != CommandText::Count) return kCommandCannotDo;  // refused before anything was asked
     bool ended = false;
     const HWND running =
         WaitForCopyThatTakesCommands(record.command != static_cast<uint32_t>(CommandId::Exit), ended);
@@ -232,16 +301,31 @@ int SendToRunningCopy(const CommandRecord& record) {
     GetWindowThreadProcessId(running, &process);
     // The options window may come to the front only if this copy, which the user started, lets it.
     AllowSetForegroundWindow(process);
+    // The report comes back to this process, which writes it: the running copy never writes a
+    // file a command names. A running copy of an older version takes no window and writes it itself.
+    const bool report = record.command == static_cast<uint32_t>(CommandId::Diagnose);
+    AwaitedReport reply{running, {}};
+    const HWND replyWindow = report ? MakeReportWindow() : nullptr;
+    awaitedReport = replyWindow ? &reply : nullptr;
     COPYDATASTRUCT data{kCommandMagic, sizeof record, const_cast<CommandRecord*>(&record)};
     DWORD_PTR answer = 0;
-    if (!seams::Commands.SendMessageTimeout(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                            SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer)) {
+    // While it waits, this thread takes the messages sent to its windows: the report among them.
+    const bool sent = seams::Commands.SendMessageTimeout(running, WM_COPYDATA, reinterpret_cast<WPARAM>(replyWindow),
+                                                         reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                                         kAnswerMilliseconds, &answer);
+    const DWORD error = GetLastError();
+    awaitedReport = nullptr;
+    if (replyWindow) DestroyWindow(replyWindow);
+    if (!sent) {
         // Refused outright, not timed out: Windows keeps messages of a program with fewer rights
         // away from one running as administrator.
-        runningCopyElevated = GetLastError() == ERROR_ACCESS_DENIED;
+        runningCopyElevated = error == ERROR_ACCESS_DENIED;
         return kCommandNotTaken;
     }
     const LRESULT code = static_cast<LRESULT>(answer) - kCommandAnswer;
+    if (code == kCommandDone && !reply.text.empty() && !WriteReportFile(CommandPath(record), reply.text)) {
+        return kCommandCannotDo;
+    }
     levelLimited = code == kCommandLimited;
     if (levelLimited) return kCommandDone;
     return code == kCommandDone || code == kCommandBadInput || code == kCommandCannotDo ? static_cast<int>(code)
@@ -273,6 +357,7 @@ void AnswerCommand(const ParsedCommandLine& command, int code, CommandWords word
         if (runningCopyElevated) after = CommandText::Elevated;
     }
     if (badInput || code == kCommandBadInput) after = CommandText::Usage;
+    if (!badInput && code == kCommandCannotDo && reportProblem != CommandText::Count) after = reportProblem;
     std::wstring text = words(said);
     if (after != CommandText::Count) {
         said.text = after;

@@ -15,7 +15,8 @@ namespace sonaro {
 std::vector<std::wstring> ProgramArguments();
 
 // Fills in what the record needs from this process: for the report, the full path of FILE
-// or, without one, %TEMP%\sonaro-diagnose.txt. False when that cannot be done (bad input).
+// or, without one, %TEMP%\sonaro-diagnose.txt. False when that cannot be done (bad input). A
+// network path is refused: the command then cannot be done, and SendToRunningCopy says so.
 bool PrepareCommand(ParsedCommandLine& command);
 
 // Marks the main window of the copy that runs as the one that takes commands.
@@ -24,7 +25,8 @@ void TakeCommands(HWND mainWindow);
 // Sends the command to the running copy and waits until it is done; returns the exit code,
 // or kCommandNotTaken when no running copy took it. A copy that is starting is waited for; with
 // none at all, the resident copy is started as a process of its own first, except for /exit,
-// which then has nothing to do and is done.
+// which then has nothing to do and is done. The report comes back from the running copy and is
+// written here, by the process of the user who asked.
 int SendToRunningCopy(const CommandRecord& record);
 
 // A message in the words of the program's language, ending with a line break.

@@ -103,7 +103,7 @@ int CarryExit(const CommandArguments&, CommandPlace& place) {
 }
 
 int CarryDiagnose(const CommandArguments& arguments, CommandPlace& place) {
-    return Done(place.host.WriteReport(arguments.path));
+    return Done(place.host.SendReport(arguments.asker));
 }
 
 // The power action may be refused: the program then stays, hot keys and all, but without its

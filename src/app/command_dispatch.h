@@ -35,8 +35,8 @@ public:
     virtual void RemoveTrayIcon() = 0;
     virtual void ShowOptionsWindow() = 0;
     virtual void Exit() = 0;
-    // Writes the diagnostic report to a file; false when it could not.
-    virtual bool WriteReport(const std::wstring& path) = 0;
+    // Gathers the diagnostic report and sends it to the asking copy's window; false when it could not.
+    virtual bool SendReport(HWND asker) = 0;
 
 protected:
     ~CommandHost() = default;
@@ -56,6 +56,8 @@ struct CommandArguments {
     std::wstring path;
     // The Winamp-class player a hot key message looked up before anything else, or null.
     HWND player = nullptr;
+    // The report's window of the copy that asked for the report (the command's wParam).
+    HWND asker = nullptr;
 };
 
 // Carries a command out; returns kCommandDone, kCommandLimited (done, the level held at the

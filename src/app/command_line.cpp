@@ -287,6 +287,9 @@ const CommandTextRow kCommandTexts[static_cast<size_t>(CommandText::Count)] = {
      "или запустите Сонаро от своего имени.")},
     {"level_limited", "The volume limit held the level lower than asked.",
      SONARO_RU("Предел громкости удержал уровень ниже запрошенного.")},
+    {"report_network_path", "Reports go to no network path.", SONARO_RU("Отчёт не записывается по сетевому пути.")},
+    {"report_not_earlier", "The file there is not an earlier report.",
+     SONARO_RU("Там уже есть файл, и это не прежний отчёт.")},
 };
 
 CommandMessage CannotDoMessage(const CommandRecord& record) {

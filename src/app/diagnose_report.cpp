@@ -1,6 +1,5 @@
 #include "app/diagnose_report.h"
 
-#include "hotkeys/hotkey_code.h"
 #include "sys/decimal_text.h"
 #include "sys/utf8.h"
 
@@ -26,25 +25,14 @@ void AppendText(std::string& out, const std::wstring& text) {
     }
 }
 
-std::wstring KeyName(uint32_t key) {
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::wstring(1, static_cast<wchar_t>(key));
-    if (key >= 0x70 && key <= 0x87) return L"F" + DecimalText(key - 0x70 + 1);
-    if (key >= 0x60 && key <= 0x69) return L"Num " + DecimalText(key - 0x60);
-    struct Named {
-        uint32_t key;
-        const wchar_t* name;
-    };
-    static constexpr Named kNames[] = {
-        {0x08, L"Backspace"}, {0x09, L"Tab"},     {0x0D, L"Enter"},    {0x13, L"Pause"},  {0x1B, L"Esc"},
-        {0x20, L"Space"},     {0x21, L"PgUp"},    {0x22, L"PgDn"},     {0x23, L"End"},    {0x24, L"Home"},
-        {0x25, L"Left"},      {0x26, L"Up"},      {0x27, L"Right"},    {0x28, L"Down"},   {0x2C, L"PrintScreen"},
-        {0x2D, L"Insert"},    {0x2E, L"Delete"},  {0x6A, L"Num *"},    {0x6B, L"Num +"},  {0x6D, L"Num -"},
-        {0x6E, L"Num ."},     {0x6F, L"Num /"},   {0xAD, L"VolumeMute"}, {0xAE, L"VolumeDown"}, {0xAF, L"VolumeUp"},
-    };
-    for (const Named& named : kNames) {
-        if (named.key == key) return named.name;
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
+    if (text.size() < start.size()) return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (AsciiLower(text[i]) != AsciiLower(start[i])) return false;
     }
-    return L"key " + HexText(key, 2);
+    return true;
 }
 
 }  // namespace
@@ -60,13 +48,52 @@ std::string DiagnoseReportText(const std::vector<ReportLine>& lines) {
     return text;
 }
 
-std::wstring HotKeyCombinationText(uint16_t code) {
-    if (code == 0) return L"none";
-    std::wstring text;
-    if (code & kHotKeyCtrl) text += L"Ctrl+";
-    if (code & kHotKeyAlt) text += L"Alt+";
-    if (code & kHotKeyShift) text += L"Shift+";
-    return text + KeyName(code & 0xFF);
+bool IsNetworkPath(std::wstring_view path) {
+    const auto separator = [&](size_t i) { return i < path.size() && (path[i] == L'\\' || path[i] == L'/'); };
+    if (!separator(0) || !separator(1)) return false;
+    // \\?\ and \\.\ lead to a device or a local path, unless the device is the network's.
+    if (path.size() < 3 || (path[2] != L'?' && path[2] != L'.')) return true;
+    return StartsWithNoCase(path.substr(3), L"\\UNC\\");
+}
+
+std::wstring ArchitectureText(uint16_t nativeMachine, uint16_t programMachine) {
+    const auto name = [](uint16_t machine) {
+        switch (machine) {
+        case 0x014C: return L"x86";
+        case 0x8664: return L"x64";
+        case 0xAA64: return L"arm64";
+        case 0x01C4: return L"arm";
+        default: return L"other";
+        }
+    };
+    const bool wide = programMachine == 0x8664 || programMachine == 0xAA64;
+    return std::wstring(name(nativeMachine)) + (wide ? L", 64-bit program (" : L", 32-bit program (") +
+           name(programMachine) + L")";
+}
+
+uint16_t MachineOfProcessorArchitecture(uint16_t architecture) {
+    switch (architecture) {
+    case 0: return 0x014C;   // PROCESSOR_ARCHITECTURE_INTEL
+    case 5: return 0x01C4;   // PROCESSOR_ARCHITECTURE_ARM
+    case 9: return 0x8664;   // PROCESSOR_ARCHITECTURE_AMD64
+    case 12: return 0xAA64;  // PROCESSOR_ARCHITECTURE_ARM64
+    default: return 0;
+    }
+}
+
+std::wstring WithoutProfileFolder(std::wstring text, std::wstring_view profile) {
+    while (!profile.empty() && (profile.back() == L'\\' || profile.back() == L'/')) profile.remove_suffix(1);
+    if (profile.size() < 3) return text;  // no folder, or a drive's root
+    constexpr std::wstring_view kName = L"%USERPROFILE%";
+    for (size_t i = 0; i + profile.size() <= text.size(); ++i) {
+        const size_t end = i + profile.size();
+        if (StartsWithNoCase(std::wstring_view(text).substr(i), profile) &&
+            (end == text.size() || text[end] == L'\\' || text[end] == L',' || text[end] == L';')) {
+            text.replace(i, profile.size(), kName);
+            i += kName.size() - 1;
+        }
+    }
+    return text;
 }
 
 std::wstring FailureText(const FailureEntry& failure, uint64_t now) {

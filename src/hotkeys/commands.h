@@ -47,6 +47,8 @@ enum class CommandText : uint8_t {
     NotTaken,
     Elevated,            // said after NotTaken
     LevelLimited,        // a volume command done, the limit holding the level lower than asked
+    ReportNetworkPath,   // said after ReportNotWritten
+    ReportNotEarlier,    // said after ReportNotWritten
     Count,
 };
 

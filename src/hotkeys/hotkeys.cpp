@@ -84,7 +84,10 @@ void SendPlayerCommand(HWND player, uint32_t command) {
     // The command waits for the player to handle it, but a hung player must not freeze the
     // program.
     DWORD_PTR answer = 0;
-    seams::Player.SendMessageTimeout(player, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kPlayerSendTimeoutMs, &answer);
+    if (!seams::Player.SendMessageTimeout(player, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kPlayerSendTimeoutMs,
+                                          &answer)) {
+        seams::NoteFailure("SendMessageTimeout player", GetLastError());
+    }
 }
 
 }  // namespace sonaro

@@ -190,14 +190,17 @@ void EndpointVolumeBackend::Close() noexcept {
     enumerator_.reset();
 }
 
-std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing) noexcept {
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing,
+                                                               HRESULT* probeResult) noexcept {
     if (passing) *passing = false;
+    if (probeResult) *probeResult = S_FALSE;
     auto backend = std::make_unique<EndpointVolumeBackend>(notifyWindow);
     if (!backend->Enumerator()) return nullptr;  // no Core Audio
     ComPtr<IAudioEndpointVolume> volume;
     // Core Audio is there and the default endpoint takes a volume write: the value just read
     // is written back.
     const HRESULT probe = ProbeEndpoint(backend->Enumerator(), volume);
+    if (probeResult) *probeResult = probe;
     if (SUCCEEDED(probe)) return backend;
     // Core Audio without any output device yet: only this backend will find the device that
     // is plugged in later; until then it behaves as a system without a mixer.

@@ -104,7 +104,9 @@ private:
 
 // The endpoint backend if the system's endpoint accepts volume writes, else null. passing (if
 // given) tells whether a refusal may pass, so that the endpoint is worth trying again; it may
-// not where the system has no Core Audio or its endpoint cannot set a volume at all.
-std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing = nullptr) noexcept;
+// not where the system has no Core Audio or its endpoint cannot set a volume at all. probe (if
+// given) is the default endpoint's answer to the volume write, S_FALSE without Core Audio.
+std::unique_ptr<MasterVolumeBackend> MakeEndpointVolumeBackend(HWND notifyWindow, bool* passing = nullptr,
+                                                               HRESULT* probe = nullptr) noexcept;
 
 }  // namespace sonaro

@@ -100,8 +100,8 @@ void AddSessions(IMMDevice* device, uint32_t deviceIndex, std::vector<SessionRec
     ComPtr<IAudioSessionManager2> manager;
     ComPtr<IAudioSessionEnumerator> list;
     int count = 0;
-    if (FAILED(device->Activate(__uuidof(IAudioSessionManager2), CLSCTX_ALL, nullptr, manager.put_void())) ||
-        FAILED(manager->GetSessionEnumerator(list.put())) || FAILED(list->GetCount(&count))) {
+    if (FAILED(seams::Noted("Activate IAudioSessionManager2", device->Activate(__uuidof(IAudioSessionManager2), CLSCTX_ALL, nullptr, manager.put_void()))) ||
+        FAILED(seams::Noted("GetSessionEnumerator", manager->GetSessionEnumerator(list.put()))) || FAILED(seams::Noted("IAudioSessionEnumerator::GetCount", list->GetCount(&count)))) {
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -113,7 +113,7 @@ void AddSessions(IMMDevice* device, uint32_t deviceIndex, std::vector<SessionRec
         float level = 0;
         BOOL muted = FALSE;
         // A session whose process has ended keeps its entry, expired; its id may be anyone's now.
-        if (FAILED(list->GetSession(i, control.put())) || FAILED(control->GetState(&state)) ||
+        if (FAILED(seams::Noted("GetSession", list->GetSession(i, control.put()))) || FAILED(control->GetState(&state)) ||
             state == AudioSessionStateExpired ||
             FAILED(control->QueryInterface(__uuidof(IAudioSessionControl2), control2.put_void())) ||
             FAILED(control2->GetProcessId(&pid)) ||
@@ -163,6 +163,7 @@ std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept {
     if (ProcessesInOnePass(processes)) return processes;
     processes.clear();
     const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) seams::NoteFailure("CreateToolhelp32Snapshot", GetLastError());
     if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
@@ -175,6 +176,7 @@ std::vector<ProcessRecord> ProcessesOfThisSystem() noexcept {
 
 std::wstring ImagePathOfThisSystem(uint32_t pid) noexcept {
     const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) seams::NoteFailure("OpenProcess front", GetLastError());
     wchar_t path[MAX_PATH * 2] = {};
     DWORD length = MAX_PATH * 2;
     if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &length)) return {};
@@ -197,14 +199,14 @@ std::vector<SessionRecord> SystemFrontProgramAudio::Sessions() {
     ComPtr<IMMDeviceEnumerator> enumerator;
     ComPtr<IMMDeviceCollection> devices;
     UINT count = 0;
-    if (FAILED(seams::Endpoint.CreateDeviceEnumerator(enumerator.put())) || !enumerator ||
-        FAILED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.put())) ||
-        FAILED(devices->GetCount(&count))) {
+    if (FAILED(seams::Noted("MMDeviceEnumerator", seams::Endpoint.CreateDeviceEnumerator(enumerator.put()))) || !enumerator ||
+        FAILED(seams::Noted("EnumAudioEndpoints", enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.put()))) ||
+        FAILED(seams::Noted("IMMDeviceCollection::GetCount", devices->GetCount(&count)))) {
         return sessions;
     }
     for (UINT i = 0; i < count; ++i) {
         ComPtr<IMMDevice> device;
-        if (SUCCEEDED(devices->Item(i, device.put()))) AddSessions(device.get(), i, sessions, controls_);
+        if (SUCCEEDED(seams::Noted("IMMDeviceCollection::Item", devices->Item(i, device.put())))) AddSessions(device.get(), i, sessions, controls_);
     }
     return sessions;
 }
@@ -212,8 +214,8 @@ std::vector<SessionRecord> SystemFrontProgramAudio::Sessions() {
 bool SystemFrontProgramAudio::SetSession(size_t index, uint32_t volume, bool muted) {
     if (index >= controls_.size()) return false;
     ISimpleAudioVolume* control = controls_[index].get();
-    const bool levelSet = SUCCEEDED(control->SetMasterVolume(VolumeToScalar(volume), nullptr));
-    return SUCCEEDED(control->SetMute(muted ? TRUE : FALSE, nullptr)) && levelSet;
+    const bool levelSet = SUCCEEDED(seams::Noted("ISimpleAudioVolume::SetMasterVolume", control->SetMasterVolume(VolumeToScalar(volume), nullptr)));
+    return SUCCEEDED(seams::Noted("ISimpleAudioVolume::SetMute", control->SetMute(muted ? TRUE : FALSE, nullptr))) && levelSet;
 }
 
 }  // namespace sonaro

@@ -1,11 +1,12 @@
 #include "sound/microphone.h"
 
 #include "sound/endpoint_volume.h"
+#include "sys/seams.h"
 
 namespace sonaro {
 
 IMMDeviceEnumerator* Microphone::Enumerator() noexcept {
-    if (!enumerator_) seams::Endpoint.CreateDeviceEnumerator(enumerator_.put());
+    if (!enumerator_) seams::Noted("MMDeviceEnumerator", seams::Endpoint.CreateDeviceEnumerator(enumerator_.put()));
     return enumerator_.get();
 }
 
@@ -17,7 +18,8 @@ int Microphone::Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicroph
     if (choice_ == MicDevices::AllActive) {
         ComPtr<IMMDeviceCollection> list;
         UINT count = 0;
-        if (SUCCEEDED(enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, list.put())) &&
+        if (SUCCEEDED(seams::Noted("EnumAudioEndpoints capture",
+                                   enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, list.put()))) &&
             SUCCEEDED(list->GetCount(&count))) {
             for (UINT i = 0; i < count && listed < kMostMicrophones; ++i) {
                 if (SUCCEEDED(list->Item(i, devices[listed].put())) && devices[listed]) ++listed;
@@ -25,7 +27,9 @@ int Microphone::Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicroph
         }
     } else {
         for (const ERole role : {eConsole, eCommunications}) {
-            if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eCapture, role, devices[listed].put())) && devices[listed]) {
+            if (SUCCEEDED(seams::Noted("GetDefaultAudioEndpoint capture",
+                                       enumerator->GetDefaultAudioEndpoint(eCapture, role, devices[listed].put()))) &&
+                devices[listed]) {
                 ++listed;
             }
         }
@@ -40,8 +44,9 @@ int Microphone::Endpoints(ComPtr<IAudioEndpointVolume> (&endpoints)[kMostMicroph
     int found = 0;
     for (int i = 0; i < listed; ++i) {
         if ((targeted >> i & 1) == 0) continue;
-        if (SUCCEEDED(devices[i]->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
-                                           endpoints[found].put_void()))) {
+        if (SUCCEEDED(seams::Noted("Activate IAudioEndpointVolume capture",
+                                   devices[i]->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
+                                                        endpoints[found].put_void())))) {
             ++found;
         } else {
             endpoints[found].reset();
@@ -57,7 +62,7 @@ std::optional<bool> Microphone::Muted() noexcept {
     std::optional<bool> states[kMostMicrophones];
     for (int i = 0; i < found; ++i) {
         BOOL muted = FALSE;
-        if (SUCCEEDED(endpoints[i]->GetMute(&muted))) states[i] = muted != FALSE;
+        if (SUCCEEDED(seams::Noted("GetMute capture", endpoints[i]->GetMute(&muted)))) states[i] = muted != FALSE;
     }
     shown_ = MicrophonesShownMuted(std::span(states, static_cast<size_t>(found)), lastSet_);
     return shown_;
@@ -67,7 +72,7 @@ std::optional<bool> Microphone::SetMuted(bool muted) noexcept {
     ComPtr<IAudioEndpointVolume> endpoints[kMostMicrophones];
     const int found = Endpoints(endpoints);
     bool set = false;
-    for (int i = 0; i < found; ++i) set = SUCCEEDED(endpoints[i]->SetMute(muted, nullptr)) || set;
+    for (int i = 0; i < found; ++i) set = SUCCEEDED(seams::Noted("SetMute capture", endpoints[i]->SetMute(muted, nullptr))) || set;
     if (!set) return std::nullopt;
     lastSet_ = shown_ = muted;
     return muted;
@@ -92,7 +97,8 @@ void Microphone::Choose(MicDevices devices) noexcept {
 void Microphone::Watch() noexcept {
     if (watched_ || !Enumerator()) return;
     watched_ = true;
-    enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_);
+    seams::Noted("RegisterEndpointNotificationCallback capture",
+                 enumerator_->RegisterEndpointNotificationCallback(&deviceNotifier_));
     FollowDefaultDevices();
 }
 

@@ -6,6 +6,7 @@
 #include "sound/output_device_order.h"
 #include "sys/com_ptr.h"
 #include "sys/decimal_text.h"
+#include "sys/seams.h"
 
 namespace sonaro {
 
@@ -29,13 +30,14 @@ std::vector<std::wstring> ActiveRenderDeviceIds(IMMDeviceEnumerator* enumerator)
     std::vector<std::wstring> ids;
     ComPtr<IMMDeviceCollection> devices;
     UINT count = 0;
-    if (FAILED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.put())) ||
-        FAILED(devices->GetCount(&count))) {
+    if (FAILED(seams::Noted("EnumAudioEndpoints", enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE,
+                                                                                 devices.put()))) ||
+        FAILED(seams::Noted("IMMDeviceCollection::GetCount", devices->GetCount(&count)))) {
         return ids;
     }
     for (UINT i = 0; i < count; ++i) {
         ComPtr<IMMDevice> device;
-        if (FAILED(devices->Item(i, device.put()))) continue;
+        if (FAILED(seams::Noted("IMMDeviceCollection::Item", devices->Item(i, device.put())))) continue;
         std::wstring id = TakeId(device.get());
         if (!id.empty()) ids.push_back(std::move(id));
     }
@@ -46,8 +48,8 @@ std::wstring FriendlyName(IMMDeviceEnumerator* enumerator, const std::wstring& i
     ComPtr<IMMDevice> device;
     ComPtr<IPropertyStore> properties;
     std::wstring name;
-    if (FAILED(enumerator->GetDevice(id.c_str(), device.put())) ||
-        FAILED(device->OpenPropertyStore(STGM_READ, properties.put()))) {
+    if (FAILED(seams::Noted("IMMDeviceEnumerator::GetDevice", enumerator->GetDevice(id.c_str(), device.put()))) ||
+        FAILED(seams::Noted("OpenPropertyStore", device->OpenPropertyStore(STGM_READ, properties.put())))) {
         return name;
     }
     PROPVARIANT value;
@@ -77,22 +79,24 @@ bool SwitchToNextOutputDevice(std::wstring& name) noexcept {
     name.clear();
     ComPtr<IPolicyConfig> policy;
     ComPtr<IMMDeviceEnumerator> enumerator;
-    if (FAILED(seams::OutputDevices.CreatePolicyConfig(policy.put())) || !policy ||
-        FAILED(seams::Endpoint.CreateDeviceEnumerator(enumerator.put())) || !enumerator) {
+    if (FAILED(seams::Noted("PolicyConfig", seams::OutputDevices.CreatePolicyConfig(policy.put()))) || !policy ||
+        FAILED(seams::Noted("MMDeviceEnumerator", seams::Endpoint.CreateDeviceEnumerator(enumerator.put()))) ||
+        !enumerator) {
         return false;
     }
     const std::vector<std::wstring> ids = ActiveRenderDeviceIds(enumerator.get());
     ComPtr<IMMDevice> current;
     std::wstring currentId;
-    if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, current.put()))) {
+    if (SUCCEEDED(seams::Noted("GetDefaultAudioEndpoint render",
+                               enumerator->GetDefaultAudioEndpoint(eRender, eConsole, current.put())))) {
         currentId = TakeId(current.get());
     }
     const int next = NextOutputDeviceIndex(ids, currentId);
     if (next < 0) return false;
     const std::wstring& nextId = ids[static_cast<size_t>(next)];
     // Both roles, as the system's own settings do; the communications role is left alone.
-    if (FAILED(policy->SetDefaultEndpoint(nextId.c_str(), eConsole))) return false;
-    policy->SetDefaultEndpoint(nextId.c_str(), eMultimedia);
+    if (FAILED(seams::Noted("SetDefaultEndpoint", policy->SetDefaultEndpoint(nextId.c_str(), eConsole)))) return false;
+    seams::Noted("SetDefaultEndpoint", policy->SetDefaultEndpoint(nextId.c_str(), eMultimedia));
     name = FriendlyName(enumerator.get(), nextId);
     return true;
 }
@@ -106,8 +110,8 @@ std::wstring DescribeDefaultDevice(EDataFlow flow) noexcept {
     const std::wstring id = TakeId(device.get());
     DWORD state = 0;
     device->GetState(&state);
-    std::wstring text = L"name \"" + FriendlyName(enumerator.get(), id) + L"\", id " + id + L", state " +
-                        DecimalText(state);
+    std::wstring text = L"name \"" + FriendlyName(enumerator.get(), id) + L"\", id " + id + L", " +
+                        DeviceStateText(state);
     ComPtr<IAudioEndpointVolume> volume;
     float level = 0;
     BOOL muted = FALSE;

@@ -14,7 +14,8 @@ void SelectMasterVolumeBackend(MasterVolume& sound, HWND notifyWindow);
 // replaced or gone) is left for the current default output device, as on a device change.
 void MasterVolumeSessionResumed();
 
-// Which backend SelectMasterVolumeBackend installed and why, for the diagnostic report.
-const wchar_t* MasterVolumeBackendChoice();
+// Which backend SelectMasterVolumeBackend installed and the one reason why, for the diagnostic
+// report; `probe` is the endpoint's answer to the volume write (a success without one).
+const wchar_t* MasterVolumeBackendChoice(HRESULT* probe);
 
 }  // namespace sonaro

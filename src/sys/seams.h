@@ -27,6 +27,8 @@ HRESULT WINAPI FolderPathOfSystem(HWND window, int folder, HANDLE token, DWORD f
 
 // Where a call through a seam fails, the caller notes it here for the diagnostic report.
 inline void NoteFailure(const char* call, DWORD code) { RecentFailures.Note(call, code, GetTickCount64()); }
+// A COM call's result, noted when it is a failure (one copy of the code for every call site).
+HRESULT Noted(const char* call, HRESULT result);
 
 struct MixerCalls {
     decltype(&::mixerOpen) Open = MixerOpenOfSystem;

@@ -116,6 +116,11 @@ BOOL WINAPI UnregisterSessionNotificationOfSystem(HWND window) {
     return call(window);
 }
 
+HRESULT Noted(const char* call, HRESULT result) {
+    if (FAILED(result)) NoteFailure(call, static_cast<DWORD>(result));
+    return result;
+}
+
 }  // namespace seams
 
 }  // namespace sonaro

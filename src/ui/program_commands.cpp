@@ -1,6 +1,6 @@
 #include "ui/program_commands.h"
 
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/diagnose_report.h"
@@ -21,7 +21,30 @@ namespace sonaro {
 
 namespace {
 
-// CreateFile's failure is INVALID_HANDLE_VALUE, which the owner must not close.
+constexpr UINT kReportMilliseconds = 15000;
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr uint16_t kProgramMachine = IMAGE_FILE_MACHINE_AMD64;
+#elif defined(__aarch64__) || defined(_M_ARM64)
+constexpr uint16_t kProgramMachine = IMAGE_FILE_MACHINE_ARM64;
+#else
+constexpr uint16_t kProgramMachine = IMAGE_FILE_MACHINE_I386;
+#endif
+
+// The machine Windows runs on. A 32-bit x86 program on ARM64 is told "x86" by
+// GetNativeSystemInfo; IsWow64Process2 (Windows 10 1709 on, the first Windows to run x86
+// programs on ARM64) tells the truth.
+uint16_t NativeMachine() {
+    using Wow64Process2Call = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+    const auto wow64Process2 = SystemFunction<Wow64Process2Call>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process2"));
+    USHORT process = 0, native = 0;
+    if (wow64Process2 && wow64Process2(GetCurrentProcess(), &process, &native)) return native;
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    return MachineOfProcessorArchitecture(system.wProcessorArchitecture);
+}
+
 std::wstring WindowsLine() {
     // GetVersionEx tells a program without a manifest entry for the newest system an older
     // version; the kernel's own call tells the truth.
@@ -31,18 +54,8 @@ std::wstring WindowsLine() {
     const auto rtlGetVersion =
         SystemFunction<RtlGetVersionCall>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
     if (!rtlGetVersion || rtlGetVersion(&version) != 0) version = {};
-    SYSTEM_INFO system{};
-    GetNativeSystemInfo(&system);
-    const wchar_t* architecture = L"other";
-    switch (system.wProcessorArchitecture) {
-    case PROCESSOR_ARCHITECTURE_AMD64: architecture = L"x64"; break;
-    case PROCESSOR_ARCHITECTURE_INTEL: architecture = L"x86"; break;
-    case PROCESSOR_ARCHITECTURE_ARM64: architecture = L"arm64"; break;
-    default: break;
-    }
     return DecimalText(version.dwMajorVersion) + L"." + DecimalText(version.dwMinorVersion) + L", build " +
-           DecimalText(version.dwBuildNumber) + L", " + architecture + L", " + DecimalText(sizeof(void*) * 8) +
-           L"-bit program";
+           DecimalText(version.dwBuildNumber) + L", " + ArchitectureText(NativeMachine(), kProgramMachine);
 }
 
 std::wstring SettingsLine() {
@@ -89,7 +102,7 @@ void FormCommandHost::ShowMicrophone(std::optional<bool> muted) { form_.ShowMicM
 void FormCommandHost::RemoveTrayIcon() { form_.RemoveTrayIcon(); }
 void FormCommandHost::ShowOptionsWindow() { form_.OptionsItem1Click(); }
 void FormCommandHost::Exit() { form_.FileExitItem1Click(); }
-bool FormCommandHost::WriteReport(const std::wstring& path) { return WriteDiagnoseReport(form_, path); }
+bool FormCommandHost::SendReport(HWND asker) { return SendDiagnoseReport(form_, asker); }
 
 // The display names the program in front and shows what its sessions now have.
 void FormCommandHost::ShowFrontProgram(const FrontProgramResult& result) {
@@ -120,45 +133,33 @@ int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& argument
     return CarryOut(id, arguments, place);
 }
 
-int RunProgramCommand(TForm1& form, const CommandRecord& record) {
+int RunProgramCommand(TForm1& form, const CommandRecord& record, HWND asker) {
     try {
-        return CarryOutCommand(form, static_cast<CommandId>(record.command), {record.value, CommandPath(record)});
+        return CarryOutCommand(form, static_cast<CommandId>(record.command),
+                               {record.value, CommandPath(record), nullptr, asker});
     } catch (const ProgramError&) {
         return kCommandCannotDo;  // the mute switch refused; the command says so
     }
 }
 
-LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData) {
+LRESULT ReceiveProgramCommand(TForm1& form, WPARAM sender, LPARAM copyData) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(copyData);
     if (!data || data->dwData != kCommandMagic) return 0;  // not ours
     CommandRecord record;
     if (CheckCommandRecord(data->lpData, data->cbData, record) != RecordCheck::Valid) {
         return kCommandAnswer + kCommandBadInput;
     }
-    return kCommandAnswer + RunProgramCommand(form, record);
+    return kCommandAnswer + RunProgramCommand(form, record, reinterpret_cast<HWND>(sender));
 }
 
-namespace {
-
-// A report begins with its byte order mark and its version line.
-constexpr char kReportStart[] = "\xEF\xBB\xBFversion: ";
-
-bool IsEarlierReport(const std::wstring& path) {
-    const UniqueHandle file(FileOrNull(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                   nullptr, OPEN_EXISTING, 0, nullptr)));
-    char start[sizeof kReportStart - 1] = {};
-    DWORD read = 0;
-    return file && ReadFile(file.get(), start, sizeof start, &read, nullptr) && read == sizeof start &&
-           std::string_view(start, sizeof start) == std::string_view(kReportStart, sizeof start);
-}
-
-}  // namespace
-
-bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
+bool SendDiagnoseReport(TForm1& form, HWND asker) {
     std::vector<ReportLine> lines;
     lines.push_back({L"version", L"" SONARO_FILE_VERSION_TEXT});
     lines.push_back({L"windows", WindowsLine()});
-    lines.push_back({L"backend", std::wstring(MasterVolumeBackendChoice()) + L"; the program's view: volume " +
+    HRESULT probe = S_OK;
+    std::wstring backend = MasterVolumeBackendChoice(&probe);
+    if (FAILED(probe)) backend += L" (error " + HexText(static_cast<uint32_t>(probe)) + L")";
+    lines.push_back({L"backend", backend + L"; the program's view: volume " +
                                      DecimalText(VolumePercent(form.Sound.CurrentVolume, form.Sound.MaxVolume)) +
                                      L" %, sound " + (form.Sound.SoundOn ? L"on" : L"off")});
     lines.push_back({L"device", L"output " + DescribeDefaultDevice(eRender) + L"; input " +
@@ -172,8 +173,23 @@ bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
                                : form.HotKeys.TakenElsewhere(row) ? L"held by another program"
                                                                   : L"none";
         lines.push_back({kHotKeyRows[row].atomName,
-                         L"code " + DecimalText(code) + L", " + HotKeyCombinationText(code) + L", " + state});
+                         L"code " + DecimalText(code) + L", " +
+                             (code ? TForm1::HotKeyCombinationName(code) : std::wstring(L"none")) + L", " + state});
     }
+    // The page "More".
+    const int32_t limit = form.AppliedMaxLevel();  // the one applied, which the commands keep to
+    std::wstring more = L"step " + DecimalText(form.StepPercent()) + L" %, limit ";
+    more += limit < kNoMaxLevelPercent ? DecimalText(limit) + L" %" : L"none";
+    const std::pair<const wchar_t*, const TCheckBox&> boxes[] = {
+        {L", wheel ", form.CheckBoxWheel},           {L", display ", form.CheckBoxOsd},
+        {L", level icon ", form.CheckBoxLevelIcon}, {L", any player ", form.CheckBoxAnyPlayer},
+        {L", microphone icon ", form.CheckBoxMicIcon}};
+    for (const auto& [name, box] : boxes) {
+        more += name;
+        more += box.Checked() ? L"on" : L"off";
+    }
+    more += form.RadioButtonMicAll.Checked() ? L", microphones all" : L", microphones default";
+    lines.push_back({L"more", more});
     const LanguageFile* chosen = ChosenLanguageFile();
     lines.push_back({L"language", std::wstring(chosen                             ? chosen->name + L" (file)"
                                                : form.ComboBox1.ItemIndex() == 1 ? L"English"
@@ -187,20 +203,29 @@ bool WriteDiagnoseReport(TForm1& form, const std::wstring& path) {
         lines.push_back({L"failure", FailureText(RecentFailures.Recent(i), now)});
     }
 
+    wchar_t profile[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH);
+    for (ReportLine& line : lines) line.value = WithoutProfileFolder(line.value, n < MAX_PATH ? profile : L"");
     // The byte order mark lets older Notepads read the names of devices in any script.
     const std::string text = "\xEF\xBB\xBF" + DiagnoseReportText(lines);
-    // A new file, or an earlier report in its place; any other file that is there (the settings
-    // file, a document given by mistake) is the user's and stays as it is.
-    UniqueHandle file(FileOrNull(
-        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
-    if (!file && GetLastError() == ERROR_FILE_EXISTS && IsEarlierReport(path) &&
-        lstrcmpiW(path.c_str(), SettingsFilePath().c_str()) != 0) {
-        file.reset(FileOrNull(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr)));
+    // Only to the report window of another process: the one the command came from, whose user
+    // then writes it where that user may.
+    wchar_t className[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(asker, &process);
+    if (!asker || process == GetCurrentProcessId() || !GetClassNameW(asker, className, 16) ||
+        lstrcmpW(className, kReportWindowClass) != 0) {
+        return false;
     }
-    DWORD written = 0;
-    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
+    COPYDATASTRUCT data{kReportMagic, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+    DWORD_PTR answer = 0;
+    if (!seams::Commands.SendMessageTimeout(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(form.Handle),
+                                            reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kReportMilliseconds,
+                                            &answer)) {
+        seams::NoteFailure("SendMessageTimeout report", GetLastError());
+        return false;
+    }
+    return answer == kReportTaken;
 }
 
 }  // namespace sonaro

@@ -32,7 +32,7 @@ public:
     void RemoveTrayIcon() override;
     void ShowOptionsWindow() override;
     void Exit() override;
-    bool WriteReport(const std::wstring& path) override;
+    bool SendReport(HWND asker) override;
 
 private:
     TForm1& form_;
@@ -43,13 +43,15 @@ private:
 // own command, it releases the brake on pulling the level back to the limit.
 int CarryOutCommand(TForm1& form, CommandId id, const CommandArguments& arguments = {});
 
-// Checks what WM_COPYDATA brought (nothing of it is trusted) and carries out a valid command.
-LRESULT ReceiveProgramCommand(TForm1& form, LPARAM copyData);
+// Checks what WM_COPYDATA brought (nothing of it is trusted) and carries out a valid command;
+// `sender` is the asking copy's window for the report's text.
+LRESULT ReceiveProgramCommand(TForm1& form, WPARAM sender, LPARAM copyData);
 
 // Carries out a checked command; returns kCommandDone, kCommandLimited or kCommandCannotDo.
-int RunProgramCommand(TForm1& form, const CommandRecord& record);
+int RunProgramCommand(TForm1& form, const CommandRecord& record, HWND asker = nullptr);
 
-// Writes the diagnostic report (UTF-8, one "key: value" line each) to a file.
-bool WriteDiagnoseReport(TForm1& form, const std::wstring& path);
+// The diagnostic report (UTF-8 with its byte order mark, one "key: value" line each) sent to
+// the report window of another process, which writes it. Nothing here opens a file.
+bool SendDiagnoseReport(TForm1& form, HWND asker);
 
 }  // namespace sonaro

@@ -449,7 +449,7 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COPYDATA:
-        return ReceiveProgramCommand(*this, lParam);
+        return ReceiveProgramCommand(*this, wParam, lParam);
     case WM_CLOSE:
         // A close request from another program (the close box never gets here).
         if (FormCloseQuery()) Application.Terminate();

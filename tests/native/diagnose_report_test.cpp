@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace sonaro {
 namespace {
 
@@ -27,25 +28,68 @@ TEST(DiagnoseReportText, OneLinePerFactEvenWhenAValueHoldsLineBreaks) {
               "del: a b~\r\n");
 }
 
-TEST(HotKeyCombinationText, NamesTheModifiersAndTheKey) {
+TEST(ReportTarget, ANetworkPathIsToldFromALocalOne) {
     const struct {
-        uint16_t code;
+        const wchar_t* path;
+        bool network;
+    } cases[] = {
+        {L"C:\\Users\\me\\report.txt", false},
+        {L"\\\\server\\share\\report.txt", true},
+        {L"//server/share/report.txt", true},
+        {L"\\/server\\share\\report.txt", true},
+        {L"\\\\?\\UNC\\server\\share\\report.txt", true},
+        {L"\\\\?\\unc\\server\\share\\report.txt", true},
+        {L"\\\\.\\UNC\\server\\share\\report.txt", true},
+        {L"\\\\?\\C:\\report.txt", false},
+        {L"\\\\.\\COM1", false},
+        {L"\\\\?\\UNCX\\report.txt", false},
+        {L"\\report.txt", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNetworkPath(c.path), c.network) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(ReportArchitecture, NamesTheMachineWindowsRunsOnAndTheProgramsOwn) {
+    constexpr uint16_t x86 = 0x014C, x64 = 0x8664, arm64 = 0xAA64;
+    const struct {
+        uint16_t native, program;
         const wchar_t* text;
     } cases[] = {
-        {0, L"none"},
-        {0xC026, L"Ctrl+Alt+Up"},
-        {0xC028, L"Ctrl+Alt+Down"},
-        {0x2076, L"Shift+F7"},
-        {0x4041, L"Ctrl+A"},
-        {0xE030, L"Ctrl+Alt+Shift+0"},
-        {0x00FF, L"key 0xFF"},
-        {0x4087, L"Ctrl+F24"},
-        {0x4060, L"Ctrl+Num 0"},
-        {0xC069, L"Ctrl+Alt+Num 9"},
-        {0x406A, L"Ctrl+Num *"},
-        {0x405F, L"Ctrl+key 0x5F"},  // the key below Num 0
+        {x86, x86, L"x86, 32-bit program (x86)"},
+        {x64, x86, L"x64, 32-bit program (x86)"},
+        {arm64, x86, L"arm64, 32-bit program (x86)"},
+        {x64, x64, L"x64, 64-bit program (x64)"},
+        {arm64, x64, L"arm64, 64-bit program (x64)"},
+        {arm64, arm64, L"arm64, 64-bit program (arm64)"},
+        {0x01C4, 0x01C4, L"arm, 32-bit program (arm)"},
+        {0, x86, L"other, 32-bit program (x86)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(HotKeyCombinationText(c.code), c.text) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(ArchitectureText(c.native, c.program), c.text) << c.native << " " << c.program;
+
+    // Without IsWow64Process2, the processor architecture GetNativeSystemInfo gives.
+    const uint16_t machines[][2] = {{0, x86}, {9, x64}, {12, arm64}, {5, 0x01C4}, {6, 0}, {0xFFFF, 0}};
+    for (const auto& m : machines) EXPECT_EQ(MachineOfProcessorArchitecture(m[0]), m[1]) << m[0];
+}
+
+TEST(ReportProfileFolder, ThePathsOfTheUsersOwnFolderNameItAsTheVariable) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* profile;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"C:\\Users\\Alice\\AppData\\Roaming\\Sonaro\\sonaro.ini, fallback", L"C:\\Users\\Alice",
+         L"%USERPROFILE%\\AppData\\Roaming\\Sonaro\\sonaro.ini, fallback"},
+        {L"c:\\users\\alice\\x; C:\\USERS\\ALICE\\y", L"C:\\Users\\Alice\\", L"%USERPROFILE%\\x; %USERPROFILE%\\y"},
+        {L"C:\\Users\\Alice", L"C:\\Users\\Alice", L"%USERPROFILE%"},
+        {L"C:\\Users\\Alice2\\x", L"C:\\Users\\Alice", L"C:\\Users\\Alice2\\x"},
+        {L"D:\\Tools\\Sonaro\\sonaro.ini", L"C:\\Users\\Alice", L"D:\\Tools\\Sonaro\\sonaro.ini"},
+        {L"C:\\Tools\\x", L"C:\\", L"C:\\Tools\\x"},
+        {L"C:\\Tools\\x", L"", L"C:\\Tools\\x"},
+        {L"C:\\Users\\Алиса\\x", L"C:\\Users\\Алиса", L"%USERPROFILE%\\x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutProfileFolder(c.text, c.profile), c.shown) << testing::PrintToString(std::wstring(c.text));
+    }
 }
 
 TEST(FailureRing, KeepsTheMostRecentFailuresFirstAndForgetsTheOldest) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace sonaro {
 namespace {
 
@@ -37,6 +39,14 @@ TEST(NextOutputDevice, TwoDevicesTakeTurns) {
         visited.push_back(current);
     }
     EXPECT_EQ(visited, (std::vector<std::wstring>{L"{b}", L"{a}", L"{b}", L"{a}"}));
+}
+
+TEST(DeviceState, EachDeviceStateInWords) {
+    const std::pair<uint32_t, const wchar_t*> cases[] = {
+        {1, L"active"}, {2, L"disabled"}, {4, L"not present"}, {8, L"unplugged"}, {0, L"in an unknown state"},
+        {3, L"in an unknown state"}, {16, L"in an unknown state"},
+    };
+    for (const auto& [state, text] : cases) EXPECT_STREQ(DeviceStateText(state), text) << state;
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 
 #include "app/command_channel.h"
 #include "app/command_line.h"
+#include "app/diagnose_report.h"
 #include "sound/endpoint_volume.h"
 #include "ui/language_file.h"
 #include "sys/com_ptr.h"
+#include "ui/shellUnit.h"
 #include "e2e_support.h"
 #include "test_support.h"
 
@@ -56,6 +58,51 @@ std::vector<DWORD> CopiesOf(const std::wstring& exe) {
     return copies;
 }
 
+// A report window as the asking copy makes one, of the given class: it keeps what the running
+// copy sends back while the command is being carried out.
+class ReportWindow {
+public:
+    explicit ReportWindow(const wchar_t* className) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Receive;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = className;
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, className, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+    ~ReportWindow() { DestroyWindow(window_); }
+    HWND Handle() const { return window_; }
+
+    // Sends the report command for `path` to the running copy's main window, as the copy that
+    // was asked does; returns the exit code it answers.
+    LRESULT Ask(HWND main, const std::wstring& path) {
+        CommandRecord record;
+        record.command = static_cast<uint32_t>(CommandId::Diagnose);
+        EXPECT_TRUE(SetCommandPath(record, path));
+        COPYDATASTRUCT data{kCommandMagic, sizeof record, &record};
+        DWORD_PTR answer = 0;
+        received = {};
+        current_ = this;
+        EXPECT_NE(SendMessageTimeoutW(main, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
+                                      reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kStart, &answer),
+                  0);
+        current_ = nullptr;
+        return static_cast<LRESULT>(answer) - kCommandAnswer;
+    }
+    std::string received;
+
+private:
+    static LRESULT CALLBACK Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (message != WM_COPYDATA || !current_ || data->dwData != kReportMagic) {
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        current_->received.assign(static_cast<const char*>(data->lpData), data->cbData);
+        return kReportTaken;
+    }
+    static inline ReportWindow* current_ = nullptr;
+    HWND window_ = nullptr;
+};
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -356,21 +403,34 @@ TEST_F(CommandLine, MessagesSpeakTheProgramsLanguageInUtf8) {
 }
 
 TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
-    install.WriteSettings("[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nLang=1\r\n");
+    install.WriteSettings(
+        "[HotKeys]\r\nHotKeyVolumeUp=49190\r\n[Options]\r\nLang=1\r\n[Extras]\r\nStep=5\r\nWheel=0\r\nMaxLevel=80\r\n");
     TaskbarObserver taskbar;
     SonaroProcess resident(install.Exe());
-    ASSERT_NE(WaitForIcon(resident, taskbar, kStart).main, nullptr);
+    const HWND main = WaitForIcon(resident, taskbar, kStart).main;
+    ASSERT_NE(main, nullptr);
 
     EXPECT_EQ(Run(L"/diagnose \"" + report + L"\""), 0u);
     const std::wstring text = ReadWholeFile(report);
+    // The combination as the options window's field names it (the system's key names).
+    const std::wstring volumeUp =
+        L"\nHotKeyVolumeUp: code 49190, " + TForm1::HotKeyCombinationName(49190) + L", registered";
     for (const wchar_t* line : {L"version: 1.2.", L"\nwindows: ", L"-bit program", L"\nbackend: ", L"\ndevice: output ",
                                 L"\nsettings: ", L"sonaro.ini, beside the program, read, writable", L"\ntray: ",
-                                L"\nscaling: ", L"\nHotKeyVolumeUp: code 49190, Ctrl+Alt+Up, registered",
+                                L"\nscaling: ", volumeUp.c_str(), L", active",
+                                L"\nmore: step 5 %, limit 80 %, wheel off, display on, ",
                                 L"\nHotKeyVolumeDown: code ", L"\nHotKeyVolumeMute: ", L"\nHotKeyReboot: ",
                                 L"\nHotKeyShutDown: ", L"\nHotKeyWinampNext: ", L"\nHotKeyWinampPrev: ",
                                 L"\nHotKeyPlayPause: ", L"\nHotKeyNextDevice: ", L"\nfailure: "}) {
         EXPECT_NE(text.find(line), std::wstring::npos) << Narrow(line) << " in:\n" << Narrow(text);
     }
+    // The user's own folder, which carries the user's name, stands as the variable.
+    wchar_t profile[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 3u);
+    CharLowerW(profile);
+    std::wstring lower = text;
+    CharLowerW(lower.data());
+    EXPECT_EQ(lower.find(std::wstring(profile) + L"\\"), std::wstring::npos) << Narrow(profile) << " in:\n" << Narrow(text);
     const std::string utf8(text.begin(), text.end());  // the file's bytes, one per character
     EXPECT_EQ(utf8.rfind("\xEF\xBB\xBFversion: ", 0), 0u) << "UTF-8 with its mark, the version first";
 
@@ -383,6 +443,7 @@ TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
         const std::string before = Narrow(ReadWholeFile(kept));
         EXPECT_EQ(Run(L"/diagnose \"" + kept + L"\""), 3u) << Narrow(kept);
         EXPECT_NE(ReadWholeFile(output).find(L"could not be written"), std::wstring::npos) << Narrow(ReadWholeFile(output));
+        EXPECT_NE(ReadWholeFile(output).find(L"The file there is not an earlier report."), std::wstring::npos);
         EXPECT_EQ(Narrow(ReadWholeFile(kept)), before) << Narrow(kept) << " stays as it was";
     }
     DeleteFileW(document.c_str());
@@ -391,6 +452,38 @@ TEST_F(CommandLine, TheReportTellsWhatTheResidentCopySees) {
     // Without FILE, on a console: the report itself.
     EXPECT_EQ(Run(L"/diagnose"), 0u);
     EXPECT_NE(ReadWholeFile(output).find(L"HotKeyVolumeUp: code 49190"), std::wstring::npos);
+
+    // The running copy never writes the file a command names: it sends the report back to the
+    // asking copy's report window, and to nothing else.
+    DeleteFileW(report.c_str());
+    {
+        ReportWindow asking(kReportWindowClass);
+        EXPECT_EQ(asking.Ask(main, report), kCommandDone);
+        EXPECT_EQ(asking.received.rfind(kReportStart, 0), 0u) << asking.received;
+        EXPECT_NE(asking.received.find("\r\nHotKeyVolumeUp: code 49190, "), std::string::npos) << asking.received;
+        ReportWindow other(L"Sonaro.NotAReport");
+        EXPECT_EQ(other.Ask(main, report), kCommandCannotDo) << "a window of another kind";
+        EXPECT_EQ(other.received, "");
+    }
+    {
+        CommandRecord record;
+        record.command = static_cast<uint32_t>(CommandId::Diagnose);
+        ASSERT_TRUE(SetCommandPath(record, report));
+        COPYDATASTRUCT data{kCommandMagic, sizeof record, &record};
+        DWORD_PTR answer = 0;
+        ASSERT_NE(SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kStart,
+                                      &answer),
+                  0);
+        EXPECT_EQ(static_cast<LRESULT>(answer), kCommandAnswer + kCommandCannotDo) << "no window to send it to";
+    }
+    EXPECT_EQ(GetFileAttributesW(report.c_str()), INVALID_FILE_ATTRIBUTES) << "the running copy wrote no file";
+
+    // A report goes to no other machine: a network path is refused before anything is asked.
+    for (const wchar_t* share : {L"\\\\server\\share\\report.txt", L"\\\\?\\UNC\\server\\share\\report.txt",
+                                 L"//server/share/report.txt"}) {
+        EXPECT_EQ(Run(L"/diagnose " + std::wstring(share)), 3u) << Narrow(share);
+        EXPECT_NE(ReadWholeFile(output).find(L"Reports go to no network path."), std::wstring::npos) << Narrow(ReadWholeFile(output));
+    }
 
     EXPECT_EQ(Run(L"/exit"), 0u);
     EXPECT_EQ(resident.WaitExit(kStart), 0u);

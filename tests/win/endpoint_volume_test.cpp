@@ -465,6 +465,10 @@ protected:
 
 TEST_F(BackendSelection, TheEndpointWinsWhenItTakesTheVolumeWrite) {
     EXPECT_TRUE(SelectAndOpen());
+    HRESULT probe = E_FAIL;
+    EXPECT_STREQ(MasterVolumeBackendChoice(&probe),
+                 L"endpoint (the default output device's endpoint volume accepts writes)");
+    EXPECT_EQ(probe, S_OK);
     EXPECT_EQ(sound().CurrentVolume, 40000u);
     // The probe wrote back exactly the level it had read.
     ASSERT_EQ(audio.speakers.volume.writes.size(), 1u);
@@ -475,10 +479,14 @@ TEST_F(BackendSelection, WinmmRunsWhenTheEndpointCannotBeWritten) {
     const struct {
         const char* what;
         void (*arrange)(FakeAudioSystem&);
+        const wchar_t* reason;  // the one the report gives
+        HRESULT probe;
     } cases[] = {
         {"the endpoint answers E_NOTIMPL, as Wine's does",
-         [](FakeAudioSystem& a) { a.speakers.volume.writeAnswer = E_NOTIMPL; }},
-        {"no Core Audio on the system", [](FakeAudioSystem& a) { a.createAnswer = REGDB_E_CLASSNOTREG; }},
+         [](FakeAudioSystem& a) { a.speakers.volume.writeAnswer = E_NOTIMPL; },
+         L"winmm: the endpoint cannot set a volume", E_NOTIMPL},
+        {"no Core Audio on the system", [](FakeAudioSystem& a) { a.createAnswer = REGDB_E_CLASSNOTREG; },
+         L"winmm: this system has no Core Audio", S_FALSE},
     };
     for (const auto& c : cases) {
         FakeAudioSystem fresh;
@@ -486,6 +494,9 @@ TEST_F(BackendSelection, WinmmRunsWhenTheEndpointCannotBeWritten) {
         c.arrange(fresh);
         Audio = &fresh;
         EXPECT_FALSE(SelectAndOpen()) << c.what;
+        HRESULT probe = S_OK;
+        EXPECT_STREQ(MasterVolumeBackendChoice(&probe), c.reason) << c.what;
+        EXPECT_EQ(probe, c.probe) << c.what;
         EXPECT_TRUE(fresh.speakers.volume.writes.empty()) << c.what;
         sound().UseBackend(nullptr);
         EXPECT_TRUE(fresh.AllReleased()) << c.what;
@@ -497,6 +508,9 @@ TEST_F(BackendSelection, WinmmRunsWhenTheEndpointCannotBeWritten) {
 TEST_F(BackendSelection, CoreAudioWithoutAnOutputDeviceWaitsForOne) {
     audio.enumerator.defaultDevice = nullptr;
     EXPECT_TRUE(SelectAndOpen());
+    HRESULT probe = S_OK;
+    EXPECT_STREQ(MasterVolumeBackendChoice(&probe), L"endpoint (no output device yet; the one plugged in is taken)");
+    EXPECT_EQ(probe, kNotFound);
     EXPECT_TRUE(audio.speakers.volume.writes.empty());
     sound().CurrentVolume = 1000;
     sound().VolumeStepUp();

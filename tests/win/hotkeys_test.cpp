@@ -678,6 +678,9 @@ TEST_F(HotKeys, AHungPlayerDoesNotHoldTheProgramBeyondTheBound) {
     EXPECT_TRUE(playerCalls.flags & SMTO_ABORTIFHUNG);
     EXPECT_GT(playerCalls.timeout, 0u);
     EXPECT_LE(playerCalls.timeout, 10000u);
+    // The send that gave up is recorded for the report.
+    ASSERT_GT(RecentFailures.Count(), 0u);
+    EXPECT_STREQ(RecentFailures.Recent(0).call, "SendMessageTimeout player");
     // The program goes on handling its keys.
     Post(0);
     EXPECT_EQ(TakeEvents(), Events{"volume 30655"});

@@ -164,6 +164,30 @@ TEST_F(MicrophoneMute, WithoutACaptureDeviceTheKeyDoesNothingAndSaysNothing) {
     EXPECT_FALSE(mic.Watched());
 }
 
+TEST_F(MicrophoneMute, EachCallTheSystemRefusesIsRecordedForTheReport) {
+    constexpr HRESULT kGone = static_cast<HRESULT>(0x88890004);  // AUDCLNT_E_DEVICE_INVALIDATED
+    Microphone mic(form().Handle);
+    const auto lastFailure = [](const char* call, HRESULT code) {
+        ASSERT_GT(RecentFailures.Count(), 0u);
+        EXPECT_STREQ(RecentFailures.Recent(0).call, call);
+        EXPECT_EQ(RecentFailures.Recent(0).code, static_cast<uint32_t>(code)) << call;
+    };
+    audio.microphone.volume.muteReadAnswer = kGone;
+    EXPECT_EQ(mic.Muted(), std::nullopt);
+    lastFailure("GetMute capture", kGone);
+    audio.microphone.volume.muteAnswer = E_ACCESSDENIED;
+    EXPECT_EQ(mic.SetMuted(true), std::nullopt);
+    lastFailure("SetMute capture", E_ACCESSDENIED);
+    audio.enumerator.captureConsole = nullptr;
+    audio.enumerator.captureCommunications = nullptr;
+    EXPECT_EQ(mic.Muted(), std::nullopt);
+    lastFailure("GetDefaultAudioEndpoint capture", kNotFound);
+    Microphone without(form().Handle);
+    audio.createAnswer = REGDB_E_CLASSNOTREG;
+    EXPECT_EQ(without.Muted(), std::nullopt);
+    lastFailure("MMDeviceEnumerator", REGDB_E_CLASSNOTREG);
+}
+
 TEST_F(MicrophoneMute, AMuteMadeElsewhereIsFollowedWhileWatchedAndNothingIsHeldAfterwards) {
     TForm1& f = form();
     audio.enumerator.captureCommunications = &audio.headset;

@@ -141,6 +141,8 @@ TEST_F(NextOutputDevice, WhereTheSystemHasNoPolicyObjectTheKeyDoesNothing) {
     EXPECT_EQ(policyCreations, 2);
     EXPECT_EQ(audio.enumerator.defaultDevice, &audio.speakers);
     EXPECT_EQ(audio.enumeratorsCreated, 0);  // nothing else was asked
+    ASSERT_GT(RecentFailures.Count(), 0u);
+    EXPECT_STREQ(RecentFailures.Recent(0).call, "PolicyConfig") << "recorded for the report";
     EXPECT_TRUE(MessageBoxRecorder::Boxes.empty());
 }
 
@@ -171,6 +173,10 @@ TEST_F(NextOutputDevice, ARefusedConsoleDefaultStopsThere) {
     policy.answer = E_ACCESSDENIED;
     EXPECT_EQ(Switch(), std::make_pair(false, std::wstring()));
     EXPECT_EQ(policy.calls, (Calls{{audio.headphones.id, eConsole}}));
+    // Recorded for the report, with the system's code.
+    ASSERT_GT(RecentFailures.Count(), 0u);
+    EXPECT_STREQ(RecentFailures.Recent(0).call, "SetDefaultEndpoint");
+    EXPECT_EQ(RecentFailures.Recent(0).code, static_cast<uint32_t>(E_ACCESSDENIED));
     CarryOutCommand(form(), CommandId::NextDevice);
     EXPECT_TRUE(MessageBoxRecorder::Boxes.empty());
 }
