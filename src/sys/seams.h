@@ -181,6 +181,11 @@ struct DialogCalls {
     decltype(&::MessageBoxW) MessageBox = ::MessageBoxW;
 };
 
+// The steady clock that the brake on pulling the level back to the limit counts with.
+struct ClockCalls {
+    decltype(&::GetTickCount64) Milliseconds = ::GetTickCount64;
+};
+
 inline MixerCalls Mixer;
 inline TrayCalls Tray;
 inline RegistryCalls Registry;
@@ -198,5 +203,6 @@ inline ProcessCalls Processes;
 inline DialogCalls Dialogs;
 inline MessageFilterCalls MessageFilter;
 inline CommandCalls Commands;
+inline ClockCalls Clock;
 
 }  // namespace sonaro::seams

@@ -324,7 +324,7 @@ void TForm1::FollowSoundOn(void (MasterVolume::*read)()) {
 
 void TForm1::KeepUnderMaxLevel() {
     FormCommandHost host(*this);
-    if (PullBackUnderMaxLevel(Sound, host, PullBacks, GetTickCount64())) RefreshIcon(Sound, host);
+    if (PullBackUnderMaxLevel(Sound, host, PullBacks, seams::Clock.Milliseconds())) RefreshIcon(Sound, host);
 }
 
 void TForm1::VolumeUpCommand() { CarryOutCommand(*this, CommandId::VolumeUp); }

@@ -171,11 +171,15 @@ TEST_F(MaxLevel, OnlyTheAppliedLimitHoldsAndCancelPutsItBack) {
     EXPECT_EQ(sound().CurrentVolume, kHalf);
 }
 
+ULONGLONG WINAPI StoppedClock() { return 1000; }
+
 // Another program (or a headset's own volume sync) sets 90 % again at once after each pull-back:
 // five pull-backs, then the level is left where it was set, the failure is noted for the report,
 // and the next command of the program's own pulls back again.
 TEST_F(MaxLevel, ATugOfWarStopsAfterFivePullBacksUntilTheNextOwnCommand) {
     if (!MaxLevelIsASetting()) GTEST_SKIP() << "the options window has no MaxLevel setting in this build";
+    // However slow the machine, the twelve changes come within the brake's second.
+    SeamSwap<decltype(seams::Clock.Milliseconds)> clock{seams::Clock.Milliseconds, StoppedClock};
     Load("[Extras]\r\nMaxLevel=50\r\n");
     audio.speakers.volume.level = 0.3f;
     OpenEndpoint();

@@ -173,7 +173,7 @@ TEST_F(MicrophoneMute, EachCallTheSystemRefusesIsRecordedForTheReport) {
         EXPECT_EQ(RecentFailures.Recent(0).code, static_cast<uint32_t>(code)) << call;
     };
     audio.microphone.volume.muteReadAnswer = kGone;
-    EXPECT_EQ(mic.Muted(), std::nullopt);
+    EXPECT_EQ(mic.Muted(), false) << "unreadable: the state last set, none yet, so live";
     lastFailure("GetMute capture", kGone);
     audio.microphone.volume.muteAnswer = E_ACCESSDENIED;
     EXPECT_EQ(mic.SetMuted(true), std::nullopt);
