@@ -470,6 +470,7 @@ Function WriteNewSettings
   FileWrite $0 "[Extras]$\r$\nWheel=1$\r$\nStep=1$\r$\nAnyPlayer=1$\r$\nHotKeyPlayPause=$6$\r$\n"
   FileWrite $0 "HotKeyNextDevice=0$\r$\nHotKeyMicMute=0$\r$\nHotKeyAppVolumeUp=0$\r$\nHotKeyAppVolumeDown=0$\r$\n"
   FileWrite $0 "HotKeyAppMute=0$\r$\nOSD=1$\r$\nLevelIcon=1$\r$\nMicIcon=1$\r$\nMaxLevel=100$\r$\nLanguage=$8$\r$\n"
+  FileWrite $0 "MicDevices=0$\r$\n"
   FileClose $0
 FunctionEnd
 

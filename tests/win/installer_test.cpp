@@ -126,7 +126,8 @@ std::string NewSettingsFile(bool hotKeys, int language, int startup, const std::
            "\r\nUpFromMute=0\r\nDownFromMute=0\r\nShowHint=0\r\nFromState=0\r\nStartup=" + std::to_string(startup) +
            "\r\n[Extras]\r\nWheel=1\r\nStep=1\r\nAnyPlayer=1\r\nHotKeyPlayPause=" + key(0xE02D) +
            "\r\nHotKeyNextDevice=0\r\nHotKeyMicMute=0\r\nHotKeyAppVolumeUp=0\r\nHotKeyAppVolumeDown=0"
-           "\r\nHotKeyAppMute=0\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=1\r\nMaxLevel=100\r\nLanguage=" + languageFile + "\r\n";
+           "\r\nHotKeyAppMute=0\r\nOSD=1\r\nLevelIcon=1\r\nMicIcon=1\r\nMaxLevel=100\r\nLanguage=" + languageFile +
+           "\r\nMicDevices=0\r\n";
 }
 
 // The file system's number of a file (0 when it cannot be opened): a file that took another's
