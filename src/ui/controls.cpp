@@ -136,6 +136,10 @@ int Scaled(int designPixels) { return MulDiv(designPixels, ScreenDpi(), 96); }
 int Unscaled(int pixels) { return MulDiv(pixels, 96, ScreenDpi()); }
 
 void TControl::SetCaption(std::wstring_view text) const {
+    if (!Handle) {
+        whole_ = text;
+        return;
+    }
     whole_.clear();
     const std::wstring copy(text);
     SetWindowTextW(Handle, copy.c_str());
@@ -159,12 +163,18 @@ void TControl::MoveTo(const RECT& place) const {
 }
 
 std::wstring TControl::Caption() const {
-    if (!whole_.empty()) return whole_;
+    if (!whole_.empty() || !Handle) return whole_;
     const int n = GetWindowTextLengthW(Handle);
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     const int got = GetWindowTextW(Handle, text.data(), n + 1);
     text.resize(static_cast<size_t>(got > 0 ? got : 0));
     return text;
+}
+
+void TControl::NoteDesignedPlace() {
+    if (!Handle || placeNoted_) return;
+    Designed = PlaceInParentPixels();
+    placeNoted_ = true;
 }
 
 void TControl::SetEnabled(bool enabled) const { EnableWindow(Handle, enabled); }
@@ -183,13 +193,19 @@ RECT TControl::PlaceInParent() const {
     return RECT{Unscaled(rc.left), Unscaled(rc.top), Unscaled(rc.right), Unscaled(rc.bottom)};
 }
 
-bool TCheckBox::Checked() const { return SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TCheckBox::Checked() const { return Handle ? SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED : held_; }
 void TCheckBox::SetChecked(bool checked) const {
-    SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    held_ = checked;
+    if (Handle) SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-bool TRadioButton::Checked() const { return SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TRadioButton::Checked() const { return Handle ? SendMessageW(Handle, BM_GETCHECK, 0, 0) == BST_CHECKED : held_; }
 void TRadioButton::SetChecked(bool checked) const {
+    if (!Handle) {
+        held_ = checked;
+        if (checked && pair_) pair_->held_ = false;
+        return;
+    }
     if (checked) {
         // Buttons with the same parent form one exclusive choice.
         for (HWND sibling = GetWindow(GetParent(Handle), GW_CHILD); sibling;
@@ -235,10 +251,14 @@ void TComboBox::DeselectKeepingText() const {
 }
 
 uint16_t THotKey::HotKey() const {
+    if (!Handle) return held_;
     return CodeFromHotKeyControl(static_cast<uint16_t>(SendMessageW(Handle, HKM_GETHOTKEY, 0, 0) & 0xFFFF));
 }
 
-void THotKey::SetHotKey(uint16_t code) const { SendMessageW(Handle, HKM_SETHOTKEY, HotKeyControlFromCode(code), 0); }
+void THotKey::SetHotKey(uint16_t code) const {
+    held_ = code;
+    if (Handle) SendMessageW(Handle, HKM_SETHOTKEY, HotKeyControlFromCode(code), 0);
+}
 
 int TPageControl::ActivePageIndex() const { return static_cast<int>(SendMessageW(Handle, TCM_GETCURSEL, 0, 0)); }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Thin wrappers over the Win32 controls of the program's windows. The controls themselves hold
 // the state: every getter asks the control, so a reader always sees what the window shows.
+// A control of a page made at the window's first show has no window until then: its wrapper
+// holds its caption and state meanwhile, and the page is made from them.
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sonaro {
 
@@ -33,8 +36,12 @@ public:
     std::wstring Caption() const;
     // Shows a shortened form of the caption (which ends with the ellipsis); Caption() stays whole.
     void ShowShortened(std::wstring_view shown) const;
-    bool Shortened() const { return !whole_.empty(); }
-    void NoteDesignedPlace() { Designed = PlaceInParentPixels(); }
+    bool Shortened() const { return Handle && !whole_.empty(); }
+    // The caption held while there was no window, for making the window with it; the window
+    // holds it from then on.
+    std::wstring TakeHeldCaption() { return std::move(whole_); }
+    // Once, when the control has its window.
+    void NoteDesignedPlace();
     void MoveTo(const RECT& place) const;
     void SetEnabled(bool enabled) const;
     bool Enabled() const;
@@ -43,7 +50,9 @@ public:
     RECT PlaceInParentPixels() const;
 
 private:
-    mutable std::wstring whole_;  // the caption while a shortened form is shown
+    // The whole caption while the window does not show it: shortened, or no window yet.
+    mutable std::wstring whole_;
+    bool placeNoted_ = false;
 };
 
 // How a control draws its caption, for fitting it.
@@ -68,13 +77,25 @@ class TCheckBox : public TControl {
 public:
     bool Checked() const;
     void SetChecked(bool checked) const;
+
+private:
+    mutable bool held_ = false;
 };
 
 class TRadioButton : public TControl {
 public:
     bool Checked() const;
-    // Checking a button unchecks the radio buttons that share its parent.
+    // Checking a button unchecks the radio buttons that share its parent (before the buttons
+    // have windows: the one it is paired with).
     void SetChecked(bool checked) const;
+    void PairWith(TRadioButton& other) {
+        pair_ = &other;
+        other.pair_ = this;
+    }
+
+private:
+    mutable bool held_ = false;
+    TRadioButton* pair_ = nullptr;
 };
 
 class TRadioGroup : public TControl {
@@ -98,6 +119,9 @@ class THotKey : public TControl {
 public:
     uint16_t HotKey() const;
     void SetHotKey(uint16_t code) const;
+
+private:
+    mutable uint16_t held_ = 0;
 };
 
 class TPageControl : public TControl {

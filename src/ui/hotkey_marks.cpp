@@ -43,11 +43,17 @@ std::wstring TForm1::HotKeyRowMarkText(int row) const {
 }
 
 void TForm1::MarkHotKeyRow(int row, bool taken, int sharedWith) {
-    const HWND label = HotKeyLabel(row).Handle;
-    if (!label) return;
     hotKeySharedWith_[row] = taken ? sharedWith : -1;
     if (hotKeyTaken_[row] == taken) return;
     hotKeyTaken_[row] = taken;
+    ShowRowMark(row);
+}
+
+void TForm1::ShowRowMark(int row) {
+    // A label of a page not made yet shows its mark when it is made.
+    const HWND label = HotKeyLabel(row).Handle;
+    if (!label) return;
+    const bool taken = hotKeyTaken_[row];
     InvalidateRect(label, nullptr, TRUE);
     if (!takenTip_) {
         // Owned by the main window, so it goes with it.

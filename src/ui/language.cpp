@@ -231,6 +231,7 @@ void TForm1::NoteDesignedPlaces() {
                         &OptionsButtonOk, &OptionsButtonCancel}) {
         c->NoteDesignedPlace();
     }
+    if (designedClient_.cx != 0) return;
     RECT client{};
     GetClientRect(Handle, &client);
     designedClient_ = {client.right, client.bottom};
@@ -273,6 +274,7 @@ void TForm1::FitCaptionsToTextsOrWhenShown() {
 }
 
 void TForm1::FitCaptionsToTexts() {
+    MakeMorePage();
     fittingPending_ = false;
     const auto fitted = FittedCaptions(*this);
     // Every control back to its designed place and whole text first: room that a caption of

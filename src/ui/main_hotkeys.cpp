@@ -61,8 +61,9 @@ LRESULT CALLBACK HotKeyFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void TForm1::WatchHotKeyFieldFocus() {
+void TForm1::WatchHotKeyFieldFocus(HotKeyPage page) {
     for (int row = 0; row < kHotKeyRowCount; ++row) {
+        if (kHotKeyRows[row].page != page) continue;
         SetWindowSubclass(HotKeyField(row).Handle, HotKeyFieldProc, kFieldWatchId, reinterpret_cast<DWORD_PTR>(this));
     }
 }

@@ -10,6 +10,7 @@
 namespace sonaro {
 
 void TForm1::ShowOptionsWindow() {
+    MakeMorePage();
     // Fitted before it is placed: rows of tabs make the window taller.
     if (fittingPending_) FitCaptionsToTexts();
     RECT frame;

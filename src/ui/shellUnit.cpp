@@ -129,11 +129,13 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
         if (info.page != page) continue;
         THotKey& field = HotKeyField(row);
         const HotKeyRowPlace place = HotKeyFieldPlace(info);
+        const uint16_t held = field.HotKey();
         field.Handle = CreateChild(HOTKEY_CLASSW, L"", WS_VISIBLE | WS_TABSTOP | WS_GROUP, panel,
                                    {place.left, place.top, place.width, place.height}, idHotKeyFirst + row, font,
                                    WS_EX_CLIENTEDGE);
         // Any combination is acceptable, also a bare key.
         SendMessageW(field.Handle, HKM_SETRULES, 0, 0);
+        if (held != 0) field.SetHotKey(held);
         if (textHeight == 0) textHeight = TextExtent(field.Handle, L"Ctrl").cy;
         FitHotKeyFieldToText(field, textHeight, page == HotKeyPage::HotKeys ? FieldAnchor::Middle : FieldAnchor::Top);
     }
@@ -142,7 +144,8 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
         if (info.page != page) continue;
         const HotKeyRowPlace place = HotKeyLabelPlace(info);
         const DWORD align = page == HotKeyPage::HotKeys ? SS_RIGHT : SS_LEFT;
-        HotKeyLabel(row).Handle = CreateChild(L"STATIC", info.russian, WS_VISIBLE | align | SS_NOPREFIX, panel,
+        TControl& label = HotKeyLabel(row);
+        label.Handle = CreateChild(L"STATIC", label.TakeHeldCaption(), WS_VISIBLE | align | SS_NOPREFIX, panel,
                                               {place.left, place.top, place.width, place.height}, 0, font);
     }
 }
@@ -152,7 +155,8 @@ void TForm1::CreateControls() {
     const DWORD tab = WS_TABSTOP | WS_GROUP;
 
     // Children are created in tab order within their parent: the window manager's tab order
-    // is the creation order.
+    // is the creation order. The hot key rows' labels are made with the captions they hold.
+    for (int row = 0; row < kHotKeyRowCount; ++row) HotKeyLabel(row).SetCaption(kHotKeyRows[row].russian);
     PageControlOptions.Handle = CreateChild(WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPCHILDREN | tab, Handle,
                                             {8, 8, 296, 212}, idPageControlOptions, font, WS_EX_CONTROLPARENT);
     const wchar_t* pageTitles[] = {DesignedCaption(CaptionTarget::TabSheet1), DesignedCaption(CaptionTarget::TabSheet2),
@@ -223,9 +227,8 @@ void TForm1::CreateControls() {
                                 {8, 16, 149, 13}, 0, font);
     FitComboBox1ToItems();
 
-    CreateMorePage(font);
-    WatchHotKeyFieldFocus();
-    AddHotKeyFieldTips();
+    HoldMorePage();
+    WatchHotKeyFieldFocus(HotKeyPage::HotKeys);
 
     OptionsButtonOk.Handle = CreateChild(L"BUTTON", DesignedCaption(CaptionTarget::OptionsButtonOk), WS_VISIBLE | BS_PUSHBUTTON | tab, Handle,
                                          {144, 224, 75, 25}, idOptionsButtonOk, font);

@@ -314,13 +314,18 @@ public:
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // Makes the page "More" from what its wrappers hold, once; the window's first show does.
+    void MakeMorePage();
+
     // The language box as wide as its longest item where the page has room (the language files'
     // names come after the window is made).
     void FitComboBox1ToItems() const;
 
 private:
     void CreateControls();
-    void CreateMorePage(HFONT font);
+    // The page "More" is made at the first show of the window (or the first fitting of its
+    // captions): until then its wrappers hold what it shows, from the defaults on.
+    void HoldMorePage();
     // The fields and labels of the hot key rows that stand on a page, in its panel.
     void CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font);
     // Remembers the places the window was made with, which fitting starts from.
@@ -362,7 +367,7 @@ private:
     bool trayIconSoundOnLook_ = true;  // the look the icon should have
     bool sessionWatched_ = false;      // session change notifications registered
     bool sessionWanted_ = false;       // and asked for, from start-up to the end
-    void WatchHotKeyFieldFocus();
+    void WatchHotKeyFieldFocus(HotKeyPage page);
     // Rows whose last registration another program or another row held, shown on their labels.
     bool hotKeyTaken_[kHotKeyRowCount] = {};
     int hotKeySharedWith_[kHotKeyRowCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -374,6 +379,8 @@ private:
     void AddHotKeyFieldTips();
     bool FieldTipText(NMHDR* header);
     void MarkHotKeyRow(int row, bool taken, int sharedWith);
+    // The mark of a row as its label shows it: colour and tool tip.
+    void ShowRowMark(int row);
     // At start-up, the display names once the combinations other programs hold.
     void TellHeldHotKeys();
     // Shows on the labels which rows the registry found taken by another program.

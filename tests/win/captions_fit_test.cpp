@@ -316,6 +316,7 @@ class CaptionsFit : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        form().MakeMorePage();  // the pages as the window's first show has them
         wchar_t expected[16] = {};
         dpi_ = DpiOf(form().Handle);
         if (GetEnvironmentVariableW(L"SONARO_EXPECTED_DPI", expected, 16) > 0) {

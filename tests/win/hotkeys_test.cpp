@@ -889,11 +889,16 @@ BOOL CALLBACK FindTip(HWND window, LPARAM data) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+    // The hot key fields' tip has the fields themselves as its tools; this one has places.
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    if (SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) && (tool.uFlags & TTF_IDISHWND)) return TRUE;
     search.found = window;
     return FALSE;
 }
 
-// The tool tip of the marked labels: a window of the main window's thread that it owns.
+// The tool tip of the marked labels: a window of the main window's thread that it owns, whose
+// tools are the labels' places.
 HWND TakenTip(const TForm1& form) {
     TipSearch search{form.Handle, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), FindTip, reinterpret_cast<LPARAM>(&search));
@@ -940,6 +945,8 @@ TEST_F(HotKeys, ACombinationHeldByAnotherProgramMarksItsLabelUntilAFreeOneRegist
         OtherProgramHolding another(kStandard[8].code);
         ASSERT_TRUE(another.Holding());
         Start(codes);
+        // The marks found at start-up show on the page "More" when its first show makes it.
+        form().MakeMorePage();
         EXPECT_TRUE(boxes.Boxes.empty());  // no message box: the display says it (below)
         for (int row = 0; row < kHotKeyRowCount; ++row) {
             EXPECT_EQ(form().HotKeyRowMarked(row), row == 2 || row == 8) << row;
@@ -990,6 +997,7 @@ TEST_F(HotKeys, ACombinationGivenToTwoRowsMarksTheLaterWithTheRowThatHasIt) {
     auto codes = StandardCodes();
     for (int row = kHotKeyRowCount - 4; row < kHotKeyRowCount; ++row) codes[row] = codes[0];
     Start(codes);
+    form().MakeMorePage();
     for (int row = 0; row < kHotKeyRowCount; ++row) {
         const bool double_ = row >= kHotKeyRowCount - 4;
         EXPECT_EQ(form().HotKeyRowMarked(row), double_) << row;

@@ -38,6 +38,7 @@ protected:
 
 TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
     TForm1& f = form();
+    f.MakeMorePage();  // as the window's first show makes it
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"Дополнительно");
     EXPECT_EQ(GetParent(f.TabSheet4.Handle), f.PageControlOptions.Handle);
     EXPECT_EQ(GetParent(f.PanelMore.Handle), f.TabSheet4.Handle);
@@ -119,6 +120,7 @@ TEST_F(MorePage, TheFourthPageHoldsItsControlsInTwoColumns) {
 
 TEST_F(MorePage, TabOrderRunsDownThePage) {
     TForm1& f = form();
+    f.MakeMorePage();
     std::vector<HWND> order;
     for (HWND child = GetWindow(f.PanelMore.Handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) order.push_back(child);
@@ -134,6 +136,7 @@ TEST_F(MorePage, TabOrderRunsDownThePage) {
 
 TEST_F(MorePage, ItsCaptionsFollowTheLanguage) {
     TForm1& f = form();
+    f.MakeMorePage();
     f.ComboBox1.SetItemIndex(1);
     f.ComboBox1Change();
     EXPECT_EQ(f.PageControlOptions.PageCaption(3), L"More");
@@ -200,25 +203,29 @@ TEST_F(MorePage, AFileWithoutTheSectionGivesTheDefaults) {
 }
 
 // How each key of the section is read is the native SettingsTable's table; here that every
-// control of the page takes what the file says, away from what the user left there.
+// control of the page takes what the file says, away from what the user left there: before the
+// page is made (start-up's read) and after; a page made later shows what was read.
 TEST_F(MorePage, ValuesAreReadAsTheOtherSettingsAre) {
-    ChangeEverything();
-    Load("[Extras]\r\nWheel=1\r\nStep=$A\r\nAnyPlayer=1\r\nHotKeyPlayPause=49229\r\nOSD=1\r\nLevelIcon=1\r\n"
-         "MicIcon=1\r\nMaxLevel=50\r\nHotKeyMicMute=49232\r\nMicDevices=1\r\n");
-    EXPECT_TRUE(form().CheckBoxWheel.Checked());
-    EXPECT_EQ(form().StepPercent(), 10);
-    EXPECT_EQ(form().EditStep.Caption(), L"10");
-    EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), 10);
-    EXPECT_TRUE(form().CheckBoxAnyPlayer.Checked());
-    EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0xC04D);
-    EXPECT_TRUE(form().CheckBoxOsd.Checked());
-    EXPECT_TRUE(form().CheckBoxLevelIcon.Checked());
-    EXPECT_TRUE(form().CheckBoxMicIcon.Checked());
-    EXPECT_EQ(form().MaxLevelPercent(), 50);
-    EXPECT_EQ(form().EditMaxLevel.Caption(), L"50");
-    EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC050);
-    EXPECT_TRUE(form().RadioButtonMicAll.Checked());
-    EXPECT_FALSE(form().RadioButtonMicDefault.Checked());
+    for (const bool madeBeforeTheRead : {false, true}) {
+        ChangeEverything();
+        Load("[Extras]\r\nWheel=1\r\nStep=$A\r\nAnyPlayer=1\r\nHotKeyPlayPause=49229\r\nOSD=1\r\nLevelIcon=1\r\n"
+             "MicIcon=1\r\nMaxLevel=50\r\nHotKeyMicMute=49232\r\nMicDevices=1\r\n");
+        if (!madeBeforeTheRead) form().MakeMorePage();
+        EXPECT_TRUE(form().CheckBoxWheel.Checked()) << madeBeforeTheRead;
+        EXPECT_EQ(form().StepPercent(), 10);
+        EXPECT_EQ(form().EditStep.Caption(), L"10");
+        EXPECT_EQ(static_cast<int>(SendMessageW(form().UpDownStep.Handle, UDM_GETPOS32, 0, 0)), 10);
+        EXPECT_TRUE(form().CheckBoxAnyPlayer.Checked());
+        EXPECT_EQ(form().HotKeyPlayPause.HotKey(), 0xC04D);
+        EXPECT_TRUE(form().CheckBoxOsd.Checked());
+        EXPECT_TRUE(form().CheckBoxLevelIcon.Checked());
+        EXPECT_TRUE(form().CheckBoxMicIcon.Checked());
+        EXPECT_EQ(form().MaxLevelPercent(), 50);
+        EXPECT_EQ(form().EditMaxLevel.Caption(), L"50");
+        EXPECT_EQ(form().HotKeyMicMute.HotKey(), 0xC050);
+        EXPECT_TRUE(form().RadioButtonMicAll.Checked());
+        EXPECT_FALSE(form().RadioButtonMicDefault.Checked()) << madeBeforeTheRead;
+    }
 }
 
 TEST_F(MorePage, TheSettingsRoundTripAndTheDesignedSectionsStayAsTheyWere) {
@@ -290,6 +297,7 @@ TEST_F(MorePage, TheStepFieldIsALiveSettingOfTheVolumeCommands) {
         EXPECT_EQ(sound().CurrentVolume, 30000u) << Narrow(c.typed);
     }
     // The arrows move the number within 1..20.
+    form().MakeMorePage();
     form().SetStepPercent(19);
     SendMessageW(form().EditStep.Handle, WM_KEYDOWN, VK_UP, 0);
     SendMessageW(form().EditStep.Handle, WM_KEYUP, VK_UP, 0);
@@ -308,6 +316,7 @@ TEST_F(MorePage, TheLimitFieldTakesOneToAHundredAndAnythingElseIsNoLimit) {
         EXPECT_EQ(form().MaxLevelPercent(), c.percent) << Narrow(c.typed);
     }
     // The arrows move the number within 1..100.
+    form().MakeMorePage();
     form().SetMaxLevelPercent(99);
     for (int i = 0; i < 3; ++i) {
         SendMessageW(form().EditMaxLevel.Handle, WM_KEYDOWN, VK_UP, 0);

@@ -168,7 +168,12 @@ void MainWindowTest::TearDown() {
 
 void MainWindowTest::MenuCommand(int id) { SendMessageW(form_->Handle, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-void MainWindowTest::Click(const TControl& control) { SendMessageW(control.Handle, BM_CLICK, 0, 0); }
+void MainWindowTest::Click(const TControl& control) {
+    // What a user clicks stands on a page that is made: the page "More" is made at the
+    // window's first show.
+    if (!control.Handle) form_->MakeMorePage();
+    SendMessageW(control.Handle, BM_CLICK, 0, 0);
+}
 
 void MainWindowTest::Load(const std::string& ini) {
     WriteWholeFile(settingsPath, ini);
