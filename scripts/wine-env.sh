@@ -114,6 +114,7 @@ start_wineserver || setup_failed "wineserver"
 # born with. Started here, with no pipe of COMMAND's, they cannot hold COMMAND's output
 # open (ctest would otherwise wait for its test discovery until the time-out).
 wine_env_step timeout 60 "$WINE_ENV_LOADER" cmd.exe /c exit </dev/null || setup_failed "Wine services"
+start_desktop_keeper || setup_failed "desktop keeper"
 export SONARO_TEST_TMP=$dir
 export SONARO_WINE_ENV_READY=1
 wine_env_log "setup done, running: $*"

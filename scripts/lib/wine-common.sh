@@ -27,6 +27,8 @@ WINE_ENV_SCREEN=1280x1024x24
 WINE_ENV_FIRST_DISPLAY=91
 
 WINE_ENV_DIR=
+WINE_ENV_KEEPER_PID=
+WINE_ENV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_ENV_PREFIX=
 WINE_ENV_LOG=/dev/null
 WINE_ENV_XVFB_PID=
@@ -335,6 +337,21 @@ start_wineserver() {
   wine_env_log "wineserver pid $WINE_ENV_SERVER_PID"
 }
 
+# wineserver closes a desktop one second after the last program using it has gone; a test
+# process starting at that moment makes its first window on the dying desktop, and its next
+# one fails (ERROR_INVALID_WINDOW_HANDLE). A hidden window held for the whole run
+# (tests/helpers/desktop_keeper.c, built here) keeps the desktop up; teardown ends it with
+# the other programs of the prefix.
+start_desktop_keeper() {
+  local source=$WINE_ENV_ROOT/tests/helpers/desktop_keeper.c exe=$WINE_ENV_DIR/desktop_keeper.exe
+  local ready=$WINE_ENV_DIR/desktop_keeper.ready
+  x86_64-w64-mingw32-gcc -Os -s -municode -mwindows -o "$exe" "$source" >>"$WINE_ENV_LOG" 2>&1 || return 1
+  wine_env_log "starting the desktop keeper"
+  wine_env_tied TERM "$WINE_ENV_LOADER" "$exe" "Z:${ready//\//\\}" >>"$WINE_ENV_LOG" 2>&1 </dev/null &
+  WINE_ENV_KEEPER_PID=$!
+  wine_env_wait_for 60 "$WINE_ENV_KEEPER_PID" test -e "$ready"
+}
+
 # Processes whose prefix lies in scratch folder DIR (ours, or copies tests made of it):
 # once the server is gone, whatever a command left running. With `exact`, processes
 # whose prefix is DIR itself.
@@ -366,6 +383,10 @@ teardown() {
     wine_env_stop_pid "$WINE_ENV_STEP_PID" 3
   fi
   WINE_ENV_STEP_PID=
+  if wine_env_alive "$WINE_ENV_KEEPER_PID"; then
+    wine_env_stop_pid "$WINE_ENV_KEEPER_PID" 3
+  fi
+  WINE_ENV_KEEPER_PID=
   if wine_env_alive "$WINE_ENV_SERVER_PID"; then
     wine_env_log "stopping wineserver $WINE_ENV_SERVER_PID"
     wine_env_stop_pid "$WINE_ENV_SERVER_PID" 10 INT
