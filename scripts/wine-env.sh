@@ -3,8 +3,8 @@
 #
 # Runs COMMAND inside a private environment for the Windows tests: its own Xvfb display
 # (even when DISPLAY is set, so tests never touch a real desktop), its own PulseAudio
-# with a null sink (so winmm has mixer 0), a fresh Wine prefix and a persistent
-# wineserver. Everything is torn down afterwards, however COMMAND ends; the exit code is
+# with a null sink (so winmm has mixer 0), a fresh Wine prefix, a persistent
+# wineserver and a desktop kept up from one program to the next. Everything is torn down afterwards, however COMMAND ends; the exit code is
 # COMMAND's, or 125 when the environment could not be set up.
 #
 # Exported for COMMAND: DISPLAY, PULSE_SERVER (plus PULSE_CLIENTCONFIG, PULSE_COOKIE),
