@@ -42,9 +42,17 @@ constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);  // STATUS_I
 
 // Every process in one call. The list grows between the call that says how long it is and the
 // next, so the buffer is grown again until it holds it. False when the call is missing or fails.
+// A desktop's list is hundreds of kilobytes (a record per thread): the buffer starts from the
+// length the last list of the same source had, so that after the first a key press makes one call.
 bool ProcessesInOnePass(std::vector<ProcessRecord>& processes) noexcept {
+    static ULONG lastLength = 0;
+    static decltype(seams::FrontProgram.QuerySystemInformation) lastSource = nullptr;
+    if (lastSource != seams::FrontProgram.QuerySystemInformation) {
+        lastSource = seams::FrontProgram.QuerySystemInformation;
+        lastLength = 0;
+    }
     std::wstring buffer;  // on the heap, so aligned as the records' 8-byte times need
-    ULONG bytes = 0, needed = 0;
+    ULONG bytes = 0, needed = lastLength;
     LONG status = kInfoLengthMismatch;
     for (int tries = 0; status == kInfoLengthMismatch && tries < 8; ++tries) {
         buffer = std::wstring(needed / sizeof(wchar_t) + 8192, L'\0');
@@ -52,6 +60,7 @@ bool ProcessesInOnePass(std::vector<ProcessRecord>& processes) noexcept {
         status = seams::FrontProgram.QuerySystemInformation(SystemProcessInformation, buffer.data(), bytes, &needed);
     }
     if (status < 0) return false;
+    lastLength = needed;
     for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= bytes;) {
         const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(reinterpret_cast<const char*>(buffer.data()) + at);
         processes.push_back({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry.UniqueProcessId)),

@@ -230,7 +230,8 @@ TEST_F(FrontProgramKeys, TheSystemsProcessListLeadsToTheFamilyTheGroupAndTheSame
             s->volume.levelWrites = s->volume.muteWrites = 0;
         }
         EXPECT_EQ(changed, c.changed) << c.what;
-        EXPECT_EQ(SnapshotCalls, 2) << "told the length it needs, the second call fits";
+        // Told the length it needs, the second call fits; a later press starts from that length.
+        EXPECT_EQ(SnapshotCalls, &c == cases ? 2 : 1) << c.what;
     }
     speakerSessions.list.sessions.clear();
     headphoneSessions.list.sessions.clear();
