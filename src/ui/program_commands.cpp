@@ -153,6 +153,15 @@ LRESULT ReceiveProgramCommand(TForm1& form, WPARAM sender, LPARAM copyData) {
 }
 
 bool SendDiagnoseReport(TForm1& form, HWND asker) {
+    // Only to the report window of another process: the one the command came from, whose user
+    // then writes it where that user may.
+    wchar_t className[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(asker, &process);
+    if (!asker || process == GetCurrentProcessId() || !GetClassNameW(asker, className, 16) ||
+        lstrcmpW(className, kReportWindowClass) != 0) {
+        return false;
+    }
     std::vector<ReportLine> lines;
     lines.push_back({L"version", L"" SONARO_FILE_VERSION_TEXT});
     lines.push_back({L"windows", WindowsLine()});
@@ -208,15 +217,6 @@ bool SendDiagnoseReport(TForm1& form, HWND asker) {
     for (ReportLine& line : lines) line.value = WithoutProfileFolder(line.value, n < MAX_PATH ? profile : L"");
     // The byte order mark lets older Notepads read the names of devices in any script.
     const std::string text = "\xEF\xBB\xBF" + DiagnoseReportText(lines);
-    // Only to the report window of another process: the one the command came from, whose user
-    // then writes it where that user may.
-    wchar_t className[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(asker, &process);
-    if (!asker || process == GetCurrentProcessId() || !GetClassNameW(asker, className, 16) ||
-        lstrcmpW(className, kReportWindowClass) != 0) {
-        return false;
-    }
     COPYDATASTRUCT data{kReportMagic, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
     DWORD_PTR answer = 0;
     if (!seams::Commands.SendMessageTimeout(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(form.Handle),

@@ -146,7 +146,7 @@ void TForm1::CreateHotKeyRows(HotKeyPage page, HWND panel, HFONT font) {
         const DWORD align = page == HotKeyPage::HotKeys ? SS_RIGHT : SS_LEFT;
         TControl& label = HotKeyLabel(row);
         label.Handle = CreateChild(L"STATIC", label.TakeHeldCaption(), WS_VISIBLE | align | SS_NOPREFIX, panel,
-                                              {place.left, place.top, place.width, place.height}, 0, font);
+                                   {place.left, place.top, place.width, place.height}, 0, font);
     }
 }
 
